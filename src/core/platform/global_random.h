@@ -1,0 +1,25 @@
+#pragma once
+// The process-wide source for shuffling lists (peek cells, offers, the wall).
+// No run seed fixes it; tests and the simulator's reproducible mode may seed it.
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace cindermoth {
+
+std::mt19937_64& global_random();
+void seed_global_random(uint64_t seed);
+
+template <class T>
+void global_shuffle(std::vector<T>& items) {
+    std::shuffle(items.begin(), items.end(), global_random());
+}
+
+// Uniform integer in [a, b] from the global source.
+int64_t global_randi_range(int64_t a, int64_t b);
+// Uniform real in [0, 1) from the global source.
+double global_randf();
+
+}  // namespace cindermoth

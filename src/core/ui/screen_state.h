@@ -1,0 +1,173 @@
+#pragma once
+// Everything the widgets show, held as data. The core decides visibility,
+// texts, colours and contents here; the Qt front end only draws it. That keeps
+// every screen decision testable without a window.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/platform/json.h"
+#include "core/ui/action.h"
+
+namespace cindermoth {
+
+// How an entry or label is drawn: which style function of the look and its
+// colours. Empty texts and zero sizes mean "the widget's default".
+struct Look {
+    std::string style;       // e.g. "contract", "tab", "utility", "panel", "flat", "label"
+    std::string bg;          // background colour text
+    std::string border;      // border colour text
+    std::string font_color;  // font colour text
+    int64_t font_size = 0;
+    int64_t min_width = 0;
+    int64_t min_height = 0;
+    int64_t radius = -1;
+    int64_t border_width = -1;
+    double alpha = 1.0;
+    bool operator==(const Look&) const = default;
+};
+
+// A plain widget: a label, a button, a panel.
+struct Widget {
+    bool visible = true;
+    bool enabled = true;
+    std::string text;
+    Look look;
+    bool operator==(const Widget&) const = default;
+};
+
+enum class EntryKind { Button, Label, Spacer, Card, Separator };
+
+// One row or button of a column (menu, shop, special actions, popups).
+struct Entry {
+    EntryKind kind = EntryKind::Button;
+    std::string text;
+    bool enabled = true;
+    Look look;
+    Action action;
+    std::string title;  // cards (talent cards, breakdown entries) have a title and a body
+    std::string body;
+    bool operator==(const Entry&) const = default;
+};
+
+// A column refilled from entries; the front end rebuilds its widgets when the
+// revision changes.
+struct Column {
+    bool visible = true;
+    std::vector<Entry> entries;
+    uint64_t revision = 0;
+
+    void clear() {
+        entries.clear();
+        ++revision;
+    }
+    Entry& add(Entry e) {
+        entries.push_back(std::move(e));
+        ++revision;
+        return entries.back();
+    }
+    void touch() { ++revision; }
+};
+
+// One ticket cell as the board draws it.
+struct CellView {
+    bool visible = false;
+    bool disabled = false;
+    std::string text;
+    std::string skin;        // "hidden", "peek", "revealed", "select", "magic"
+    std::string bg;
+    std::string border;
+    std::string font_color;
+    int64_t font_size = 0;
+    bool ring = false;       // the brushed highlight ring over the cell
+    bool operator==(const CellView&) const = default;
+};
+
+struct Popup {
+    bool visible = false;
+    std::string title;
+    std::string hint;
+    std::string body;
+    Column actions;   // buttons of the popup
+    Column content;   // cards, rows or entries of the popup body
+};
+
+struct StoryPopup : Popup {
+    bool text_area_visible = true;
+};
+
+struct OnboardingOverlay {
+    bool visible = false;
+    bool focus_visible = false;
+    std::string focus_target;   // which widget the ring circles
+    std::string title;
+    std::string body;
+    std::string next_text = "继续";
+};
+
+// Sounds, music, vibration, pulses, floating texts and chips: appended by the
+// core, drained and played by the front end.
+struct FeedbackEvent {
+    std::string kind;     // "sfx", "music", "music_cue", "vibrate", "pulse", "float_text", "chip"
+    std::string name;     // cue or target name
+    std::string text;
+    double value = 0.0;   // pitch, volume, duration
+    double x = 0.0;
+    double y = 0.0;
+    std::string color;
+    int64_t index = -1;   // a cell index
+};
+
+struct ScreenState {
+    // Title and backgrounds.
+    Widget app_title_label{true, true, "岚纸星桥", {}};
+    Widget app_subtitle_label{false, true, "", {}};
+    bool menu_bg_visible = true;
+    bool ui_bg_visible = false;
+
+    // Main menu.
+    Widget menu_panel;
+    Column menu_options;
+
+    // Table screen.
+    Widget game_root{false, true, "", {}};
+    Widget stats_panel;
+    Widget round_label;
+    Widget gold_label;
+    Widget debt_label;
+    Widget loan_label{false, true, "", {}};
+    Widget favored_suit_label{false, true, "", {}};
+    Widget board_panel;
+    std::vector<CellView> cells;   // MAX_CELL_COUNT entries, built once
+    int64_t grid_columns = 3;
+    Widget rule_toggle_button{true, true, "规则", {}};
+    Widget deck_toggle_button{false, true, "命匣", {}};
+    Widget talent_toggle_button{true, true, "天赋", {}};
+    Widget bag_toggle_button{true, true, "背包", {}};
+    Widget result_panel{false, true, "", {}};
+    Widget result_label;
+    Widget action_row;
+    Widget reroll_button;
+    Widget collect_button;
+    Widget special_panel{false, true, "", {}};
+    Column special_options;
+    Widget shop_panel{false, true, "", {}};
+    Column shop_options;
+    Widget log_label;
+    Widget new_game_button{false, true, "回到门口", {}};
+
+    // Overlays, in their stacking order (later above earlier).
+    Popup rule_popup;
+    Popup deck_popup;
+    Popup status_popup;
+    Popup talent_popup;
+    StoryPopup story_popup;
+    OnboardingOverlay onboarding;
+    // Once opened, the status popup is raised above every other overlay.
+    bool status_popup_on_top = false;
+
+    std::vector<FeedbackEvent> feedback;
+};
+
+}  // namespace cindermoth

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <limits>
+
+#include "core/platform/atomic_file.h"
+#include "core/platform/config_file.h"
+#include "core/platform/global_random.h"
+#include "core/platform/hash.h"
+#include "core/platform/json.h"
+#include "core/platform/ordered_map.h"
+#include "core/platform/rng.h"
+#include "core/platform/utf8.h"
+#include "test_support.h"
+
+namespace cindermoth {
+namespace {
+
+void write_raw(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+TEST(ConfigFile, RoundTripsEveryValueKind) {
+    testing::TempDir dir;
+    const auto path = dir.path() / "a.cfg";
+    ConfigFile cfg;
+    cfg.set_value("run", "big", Json(int64_t{9007199254740993}));  // 2^53 + 1
+    cfg.set_value("run", "min", Json(std::numeric_limits<int64_t>::min()));
+    cfg.set_value("run", "real", Json(0.1 + 0.2));
+    cfg.set_value("run", "text", Json("灵印 \"quoted\"\nnext line"));
+    cfg.set_value("run", "list", Json::array({1, "二", 3.5, false}));
+    Json nested = Json::object();
+    nested["z"] = Json::object({{"inner", Json::array({1, 2})}});
+    nested["a"] = 1;
+    cfg.set_value("run", "nested", nested);
+    cfg.set_value("meta", "flag", Json(true));
+    ASSERT_TRUE(cfg.save(path));
+
+    ConfigFile back;
+    ASSERT_EQ(back.load(path), ConfigFile::LoadResult::Ok);
+    EXPECT_EQ(back.get_value("run", "big").get<int64_t>(), 9007199254740993);
+    EXPECT_EQ(back.get_value("run", "min").get<int64_t>(), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(back.get_value("run", "real").get<double>(), 0.1 + 0.2);
+    EXPECT_EQ(back.get_value("run", "text"), cfg.get_value("run", "text"));
+    EXPECT_EQ(back.get_value("run", "list"), cfg.get_value("run", "list"));
+    EXPECT_EQ(back.get_value("run", "nested").dump(), nested.dump());  // key order kept
+    EXPECT_EQ(back.section_keys("run"),
+              (std::vector<std::string>{"big", "min", "real", "text", "list", "nested"}));
+    EXPECT_EQ(back.get_value("meta", "missing", Json(7)), Json(7));
+}
+
+TEST(ConfigFile, GarbledFilesFailWithoutThrowing) {
+    const std::string good = "[run]\nversion=1\nname=\"x\"\n";
+    const std::vector<std::string> bad = {
+        good.substr(0, good.size() - 3),  // truncated inside a string
+        "\x01\x02\xff garbage",
+        "version=1\n",                      // key before any section
+        "[run\nversion=1\n",
+        "[run]\nversion=\n",
+        "[run]\nlist=[1,2\n",
+        "[run]\ndeep=" + std::string(200, '[') + std::string(200, ']') + "\n",
+    };
+    for (const auto& text : bad) {
+        ConfigFile cfg;
+        EXPECT_FALSE(cfg.parse(text)) << text;
+        EXPECT_FALSE(cfg.has_section("run"));
+    }
+    ConfigFile ok;
+    EXPECT_TRUE(ok.parse(good));
+}
+
+TEST(ConfigFile, BackupIsReadWhenMainIsGarbageAndGarbageIsSetAside) {
+    testing::TempDir dir;
+    const auto path = dir.path() / "save.cfg";
+    ConfigFile first;
+    first.set_value("meta", "points", Json(1));
+    ASSERT_TRUE(first.save(path));
+    ConfigFile second;
+    second.set_value("meta", "points", Json(2));
+    ASSERT_TRUE(second.save(path));  // the first becomes the backup
+
+    write_raw(path, "[meta]\npoints=\x01garbage");
+    ConfigFile cfg;
+    bool unreadable = false;
+    EXPECT_EQ(cfg.load_with_backup(path, &unreadable), ConfigFile::Source::Backup);
+    EXPECT_TRUE(unreadable);
+    EXPECT_EQ(cfg.get_value("meta", "points"), Json(1));
+
+    // Saving over a damaged file keeps the damaged one aside and the backup intact.
+    ConfigFile third;
+    third.set_value("meta", "points", Json(3));
+    ASSERT_TRUE(third.save(path));
+    auto aside = path;
+    aside += ".unreadable-1";
+    EXPECT_TRUE(std::filesystem::exists(aside));
+    ConfigFile bak;
+    EXPECT_EQ(bak.load(backup_path_for(path)), ConfigFile::LoadResult::Ok);
+    EXPECT_EQ(bak.get_value("meta", "points"), Json(1));
+}
+
+TEST(AtomicFile, InterruptedSaveLeavesOldFileReadable) {
+    testing::TempDir dir;
+    const auto path = dir.path() / "run.cfg";
+    ASSERT_TRUE(write_file_atomic(path, "[run]\nversion=1\n"));
+    // A save that died before its rename leaves only a temporary file behind.
+    auto tmp = path;
+    tmp += ".tmp";
+    write_raw(tmp, "[run]\nversion=");
+    ConfigFile cfg;
+    ASSERT_EQ(cfg.load(path), ConfigFile::LoadResult::Ok);
+    EXPECT_EQ(cfg.get_value("run", "version"), Json(1));
+    // The next save replaces the stale temporary file.
+    ASSERT_TRUE(write_file_atomic(path, "[run]\nversion=2\n"));
+    ASSERT_EQ(cfg.load(path), ConfigFile::LoadResult::Ok);
+    EXPECT_EQ(cfg.get_value("run", "version"), Json(2));
+    EXPECT_FALSE(std::filesystem::exists(tmp));
+}
+
+TEST(AtomicFile, MissingAndOversizedFilesAreNotRead) {
+    testing::TempDir dir;
+    EXPECT_FALSE(read_file(dir.path() / "none").has_value());
+    const auto big = dir.path() / "big";
+    write_raw(big, std::string(kMaxSaveFileBytes + 1, 'x'));
+    EXPECT_FALSE(read_file(big).has_value());
+    ConfigFile cfg;
+    EXPECT_EQ(cfg.load(dir.path() / "none"), ConfigFile::LoadResult::Missing);
+    EXPECT_EQ(cfg.load(big), ConfigFile::LoadResult::Unreadable);
+}
+
+TEST(Rng, StateRoundTripReproducesDraws) {
+    Rng a(12345);
+    a.randi_range(1, 6);
+    const uint64_t saved = a.state();
+    std::vector<double> first;
+    for (int i = 0; i < 20; ++i) first.push_back(static_cast<double>(a.randi_range(1, 6)) + a.randf());
+    Rng b;
+    b.set_state(saved);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(first[static_cast<std::size_t>(i)], static_cast<double>(b.randi_range(1, 6)) + b.randf());
+    }
+}
+
+TEST(Rng, RangesAreInclusiveAndRealsHalfOpen) {
+    Rng r(7);
+    std::vector<int> seen(7, 0);
+    for (int i = 0; i < 6000; ++i) {
+        const int64_t v = r.randi_range(1, 6);
+        ASSERT_GE(v, 1);
+        ASSERT_LE(v, 6);
+        ++seen[static_cast<std::size_t>(v)];
+        const double f = r.randf();
+        ASSERT_GE(f, 0.0);
+        ASSERT_LT(f, 1.0);
+        const double g = r.randf_range(-2.0, 3.0);
+        ASSERT_GE(g, -2.0);
+        ASSERT_LT(g, 3.0);
+    }
+    for (int d = 1; d <= 6; ++d) EXPECT_GT(seen[static_cast<std::size_t>(d)], 800);
+    EXPECT_EQ(r.randi_range(4, 4), 4);
+    EXPECT_EQ(r.randi_range(5, 5), 5);
+    const int64_t swapped = r.randi_range(6, 1);
+    EXPECT_TRUE(swapped >= 1 && swapped <= 6);
+}
+
+TEST(GlobalRandom, SeedingMakesShufflesReproducible) {
+    std::vector<int> a{1, 2, 3, 4, 5, 6, 7, 8}, b = a;
+    seed_global_random(99);
+    global_shuffle(a);
+    seed_global_random(99);
+    global_shuffle(b);
+    EXPECT_EQ(a, b);
+}
+
+TEST(Utf8, CountsCodePointsNotBytes) {
+    EXPECT_EQ(utf8::length("命契工坊"), 4u);
+    EXPECT_EQ(utf8::length("a命\r\n"), 4u);
+    EXPECT_EQ(utf8::length("\xe5\x91"), 2u);  // a cut character counts its stray bytes
+    EXPECT_EQ(utf8::substr("岚纸星桥", 1, 2), "纸星");
+    EXPECT_EQ(utf8::substr("岚纸", 5, 2), "");
+    EXPECT_EQ(utf8::format("%s需%d灵印", "契约", 90), "契约需90灵印");
+}
+
+TEST(JsonGetters, NeverThrowOnMissingOrWrongKinds) {
+    const Json rec = {{"n", 5}, {"r", 2.5}, {"t", "名"}, {"b", true}, {"o", {{"x", 1}}}, {"neg", -2.5},
+                      {"huge", 1e300}};
+    EXPECT_EQ(jint(rec, "n"), 5);
+    EXPECT_EQ(jint(rec, "r"), 3);     // half away from zero
+    EXPECT_EQ(jint(rec, "neg"), -3);
+    EXPECT_EQ(jint(rec, "huge"), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(jint(rec, "t", 9), 9);
+    EXPECT_EQ(jint(Json("not an object"), "n", 4), 4);
+    EXPECT_EQ(jtext(rec, "n", "d"), "d");
+    EXPECT_EQ(jtext(rec, "t"), "名");
+    EXPECT_TRUE(jbool(rec, "b"));
+    EXPECT_EQ(jobject(rec, "t"), Json::object());
+    EXPECT_EQ(jobject(rec, "o")["x"], 1);
+    EXPECT_EQ(jarray(rec, "o"), Json::array());
+    EXPECT_DOUBLE_EQ(jreal(rec, "n"), 5.0);
+}
+
+TEST(OrderedMap, KeepsFirstInsertionOrder) {
+    OrderedMap<int64_t> m;
+    m.set("reroll", 1);
+    m.set("last_cut", 2);
+    m.set("reroll", 3);
+    m["black_market"] += 1;
+    EXPECT_EQ(m.keys(), (std::vector<std::string>{"reroll", "last_cut", "black_market"}));
+    EXPECT_EQ(m.get("reroll"), 3);
+    EXPECT_EQ(m.get("missing"), 0);
+    EXPECT_TRUE(m.erase("last_cut"));
+    EXPECT_EQ(m.keys(), (std::vector<std::string>{"reroll", "black_market"}));
+}
+
+TEST(Hash, Fnv1aIsUnsignedAndStable) {
+    EXPECT_EQ(fnv1a64(""), 14695981039346656037ULL);
+    EXPECT_EQ(fnv1a64("a"), 0xaf63dc4c8601ec8cULL);
+}
+
+}  // namespace
+}  // namespace cindermoth
