@@ -1,16 +1,795 @@
 #include "app/main_window.h"
 
+#include <QApplication>
+#include <QFontDatabase>
+#include <QGraphicsDropShadowEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <random>
+
+#include "app/mobile_scroll.h"
+#include "app/skins.h"
+#include "app/widgets.h"
+#include "core/ui/colors.h"
 
 namespace cindermoth::app {
 
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+// A full-screen layer that fills itself with a shade and swallows the pointer
+// input that lands on it, so nothing beneath an open popup can be pressed.
+class Overlay : public QWidget {
+public:
+    Overlay(double shade_alpha, QWidget* parent) : QWidget(parent), shade_(0, 0, 0, qRound(255 * shade_alpha)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), shade_);
+    }
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+
+private:
+    QColor shade_;
+};
+
+// A label that reports a left-button release: the story text turns pages, the
+// result line opens the payout breakdown.
+class ClickLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> on_click;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && on_click) on_click();
+        e->accept();
+    }
+};
+
+// The result panel passes a press on its margin to the same handler as its label.
+class ClickPanel : public StyledPanel {
+public:
+    using StyledPanel::StyledPanel;
+    std::function<void()> on_click;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && on_click) on_click();
+        e->accept();
+    }
+};
+
+// The root fills the window; every child layer fills the root.
+class ScreenRoot : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        for (QObject* child : children()) {
+            if (auto* w = qobject_cast<QWidget*>(child)) w->setGeometry(QRect(QPoint(0, 0), e->size()));
+        }
+        QWidget::resizeEvent(e);
+    }
+};
+
+void set_text_color(QWidget* w, const QColor& color) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, color);
+    pal.setColor(QPalette::Text, color);
+    w->setPalette(pal);
+}
+
+QLabel* make_label(const QString& text, int size, const QColor& color, Qt::Alignment align, bool wrap,
+                   QWidget* parent = nullptr) {
+    auto* label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setPixelSize(size);
+    label->setFont(f);
+    set_text_color(label, color);
+    label->setAlignment(align);
+    label->setWordWrap(wrap);
+    label->setFocusPolicy(Qt::NoFocus);
+    return label;
+}
+
+void set_visible(QWidget* w, bool visible) {
+    if (w->isVisibleTo(w->parentWidget()) != visible) w->setVisible(visible);
+}
+
+colors::StyleBox panel(std::string_view bg, std::string_view border, double alpha) {
+    return colors::flat_box(colors::panel_style(bg, border, 8, 1, alpha));
+}
+
+}  // namespace
+
+void apply_game_font() {
+    QFont font = QApplication::font();
+    const QStringList wanted = {"Noto Sans CJK SC", "Noto Sans SC", "Source Han Sans SC", "WenQuanYi Micro Hei",
+                                "Noto Serif CJK SC", "Droid Sans Fallback"};
+    QStringList present;
+    const QStringList families = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    for (const QString& name : wanted) {
+        if (families.contains(name)) present << name;
+    }
+    // Any font that writes Han will do when none of the preferred ones is installed.
+    if (present.isEmpty() && !families.isEmpty()) present << families.first();
+    if (!present.isEmpty()) font.setFamilies(present);
+    font.setPixelSize(14);
+    QApplication::setFont(font);
+}
+
 MainWindow::MainWindow(const std::filesystem::path& data_dir, QWidget* parent)
     : QMainWindow(parent), game_(std::make_unique<ScratchGame>(data_dir)) {
-    setWindowTitle(QString::fromStdString(game_->ui.app_title_label.text));
-    auto* title = new QLabel(QString::fromStdString(game_->ui.app_title_label.text), this);
-    title->setAlignment(Qt::AlignCenter);
-    setCentralWidget(title);
+    setWindowTitle(qs(game_->ui.app_title_label.text));
+    SkinCache::instance().set_asset_dir(QStringLiteral(CINDERMOTH_ASSET_DIR));
+    apply_game_font();
+
+    // Start-up: seed the run's generator, read the progress file (text colours
+    // follow its high-contrast setting when each control is styled), build,
+    // then open the main menu.
+    game_->rng.set_seed((static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}());
+    game_->_load_progress();
+    last_high_contrast_ = game_->settings_high_contrast;
+    mobile_scroll_ = new MobileScroll(this);
+    _build_ui();
+    qApp->installEventFilter(mobile_scroll_);
+    game_->_show_menu();
+    sync();
+    game_->run_deferred();
+    sync();
     resize(540, 960);
+}
+
+MainWindow::~MainWindow() {
+    if (qApp != nullptr) qApp->removeEventFilter(mobile_scroll_);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event); }
+
+// ---- Construction ------------------------------------------------------------------
+
+void MainWindow::_build_ui() {
+    const bool hc = game_->settings_high_contrast;
+    screen_ = new ScreenRoot(this);
+    setCentralWidget(screen_);
+
+    backdrop_ = new FateBackdrop(screen_);
+    menu_bg_ = new PictureLayer(colors::FATE_MENU_BG, screen_);
+    ui_bg_ = new PictureLayer(colors::FATE_TABLE_BG, screen_);
+    ui_bg_->hide();
+
+    page_box_ = new QWidget(screen_);
+    auto* box_layout = new QVBoxLayout(page_box_);
+    box_layout->setContentsMargins(10, 64, 10, 8);
+    page_scroll_ = new QScrollArea(page_box_);
+    page_scroll_->setFrameShape(QFrame::NoFrame);
+    page_scroll_->setWidgetResizable(true);
+    page_scroll_->viewport()->setAutoFillBackground(false);
+    page_scroll_->setAutoFillBackground(false);
+    box_layout->addWidget(page_scroll_);
+    mobile_scroll_->_setup_mobile_scroll(page_scroll_);
+
+    auto* page = new QWidget;
+    page->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    title_label_ = make_label(qs(game_->ui.app_title_label.text), 30, to_qcolor(colors::ui_text_color("#f6d06d", hc)),
+                              Qt::AlignCenter, false);
+    auto* shadow = new QGraphicsDropShadowEffect(title_label_);
+    shadow->setBlurRadius(0);
+    shadow->setOffset(2, 2);
+    shadow->setColor(QColor(0, 0, 0, qRound(255 * 0.55)));
+    title_label_->setGraphicsEffect(shadow);
+    column->addWidget(title_label_);
+    subtitle_label_ = make_label("", 13, to_qcolor(colors::ui_text_color("#b9a98f", hc)), Qt::AlignCenter, false);
+    subtitle_label_->hide();
+    column->addWidget(subtitle_label_);
+
+    _build_menu(column);
+    _build_game(column);
+    column->addStretch(1);
+    page_scroll_->setWidget(page);
+
+    // Overlays in their stacking order, then the effects layer over all.
+    rule_ = build_popup("rule", 0.62, QSize(460, 560), false);
+    deck_ = build_popup("deck", 0.62, QSize(460, 560), false);
+    status_ = build_popup("status", 0.66, QSize(470, 600), false);
+    talent_ = build_popup("talent", 0.66, QSize(470, 560), false);
+    story_ = build_popup("story", 0.74, QSize(500, 620), true);
+    mobile_scroll_->_setup_mobile_scroll(rule_.list_scroll);
+    mobile_scroll_->_setup_mobile_scroll(deck_.list_scroll);
+    mobile_scroll_->_setup_mobile_scroll(status_.list_scroll);
+    mobile_scroll_->_setup_mobile_scroll(talent_.list_scroll);
+
+    // The onboarding tour: a light shade, a focus ring and a card with two buttons.
+    onboarding_overlay_ = new Overlay(0.56, screen_);
+    onboarding_focus_ = new BrushCircle(onboarding_overlay_);
+    onboarding_focus_->hide();
+    auto* card = new StyledPanel(colors::flat_box(colors::style("#1d1318", "#f0c866", 8, 2)), onboarding_overlay_);
+    card->setMinimumSize(360, 178);
+    auto* card_layout = new QVBoxLayout(card);
+    card_layout->setContentsMargins(card->content_margins(14, 14, 12, 12));
+    onboarding_title_ = make_label("", 20, to_qcolor(colors::ui_text_color("#f6d06d", hc)), Qt::AlignCenter, true);
+    onboarding_body_ = make_label("", 14, to_qcolor(colors::ui_text_color("#eadcc2", hc)), Qt::AlignLeft, true);
+    card_layout->addWidget(onboarding_title_);
+    card_layout->addWidget(onboarding_body_, 1);
+    auto* row = new QHBoxLayout;
+    auto* skip = new SkinButton;
+    skip->setText("跳过");
+    skip->setFixedSize(96, 42);
+    skip->set_look(colors::utility_button_style("#edf3e6", 14, hc));
+    connect(skip, &QAbstractButton::clicked, this, [this] { dispatch(Action::of("_skip_onboarding_tutorial")); });
+    onboarding_next_ = new SkinButton;
+    onboarding_next_->setMinimumHeight(42);
+    onboarding_next_->set_look(colors::menu_action_style("#fff3ce", 15, hc));
+    connect(onboarding_next_, &QAbstractButton::clicked, this,
+            [this] { dispatch(Action::of("_advance_onboarding_tutorial")); });
+    row->addWidget(skip);
+    row->addWidget(onboarding_next_, 1);
+    card_layout->addLayout(row);
+    auto* centre = new QVBoxLayout(onboarding_overlay_);
+    centre->addStretch(3);
+    centre->addWidget(card, 0, Qt::AlignHCenter);
+    centre->addStretch(1);
+    onboarding_overlay_->hide();
+
+    _build_effects_layer(screen_);
+}
+
+void MainWindow::_build_menu(QVBoxLayout* root) {
+    menu_panel_ = new StyledPanel(colors::flat_box(colors::menu_shell_style()));
+    auto* centring = new QHBoxLayout(menu_panel_);
+    centring->setContentsMargins(0, 0, 0, 0);
+    auto* margin_box = new QWidget;
+    margin_box->setMinimumWidth(440);
+    auto* box = new QVBoxLayout(margin_box);
+    box->setContentsMargins(10, 34, 10, 22);
+    menu_options_ = new QWidget;
+    menu_layout_ = new QVBoxLayout(menu_options_);
+    menu_layout_->setContentsMargins(0, 0, 0, 0);
+    menu_layout_->setSpacing(12);
+    box->addWidget(menu_options_);
+    centring->addStretch(1);
+    centring->addWidget(margin_box);
+    centring->addStretch(1);
+    root->addWidget(menu_panel_);
+}
+
+void MainWindow::_build_game(QVBoxLayout* root) {
+    const bool hc = game_->settings_high_contrast;
+    game_root_ = new QWidget;
+    auto* col = new QVBoxLayout(game_root_);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(6);
+
+    // HUD.
+    stats_panel_ = new StyledPanel(panel("#1a1210", "#9b764c", 0.62));
+    auto* grid = new QGridLayout(stats_panel_);
+    grid->setContentsMargins(stats_panel_->content_margins(8, 8, 5, 5));
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(3);
+    auto stat_label = [&] {
+        QLabel* l = make_label("", 14, to_qcolor(colors::ui_text_color("#f4ecd8", hc)), Qt::AlignLeft | Qt::AlignVCenter,
+                               true);
+        l->setMinimumHeight(22);
+        l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        return l;
+    };
+    round_label_ = stat_label();
+    gold_label_ = stat_label();
+    debt_label_ = stat_label();
+    loan_label_ = stat_label();
+    favored_suit_label_ = stat_label();
+    set_text_color(favored_suit_label_, QColor("#f6d06d"));
+    loan_label_->hide();
+    favored_suit_label_->hide();
+    grid->addWidget(round_label_, 0, 0);
+    grid->addWidget(gold_label_, 0, 1);
+    grid->addWidget(debt_label_, 1, 0);
+    grid->addWidget(loan_label_, 1, 1);
+    grid->addWidget(favored_suit_label_, 2, 0);
+    col->addWidget(stats_panel_);
+
+    // The board.
+    board_panel_ = new StyledPanel(colors::picture_box(colors::ticket_panel_style()));
+    auto* board = new QVBoxLayout(board_panel_);
+    board->setContentsMargins(board_panel_->content_margins(8, 8, 14, 14));
+    board->setSpacing(10);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(make_label("命契", 15, QColor("#f6d06d"), Qt::AlignLeft | Qt::AlignVCenter, false), 1);
+    auto* header_row = new QHBoxLayout;
+    header_row->setSpacing(4);
+    struct HeaderRow {
+        const char* caption;
+        const char* font;
+        const char* op;
+    };
+    static const HeaderRow rows[] = {{"规则", "#fff0cf", "_open_rules_popup"},
+                                     {"命匣", "#f4ffe7", "_open_deck_popup"},
+                                     {"天赋", "#f8edff", "_open_current_talents_popup"},
+                                     {"背包", "#fff2dc", "_open_bag_popup"}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        auto* b = new SkinButton;
+        b->setText(rows[i].caption);
+        b->setFixedSize(68, 32);
+        b->set_look(colors::utility_button_style(rows[i].font, 13, hc));
+        const std::string op = rows[i].op;
+        connect(b, &QAbstractButton::clicked, this, [this, op] { dispatch(Action::of(op)); });
+        header_row->addWidget(b);
+        header_buttons_[i] = b;
+    }
+    header_buttons_[1]->hide();
+    header->addLayout(header_row);
+    board->addLayout(header);
+
+    auto* centring = new QHBoxLayout;
+    cell_grid_ = new QWidget;
+    grid_layout_ = new QGridLayout(cell_grid_);
+    grid_layout_->setContentsMargins(0, 0, 0, 0);
+    grid_layout_->setHorizontalSpacing(8);
+    grid_layout_->setVerticalSpacing(8);
+    centring->addStretch(1);
+    centring->addWidget(cell_grid_);
+    centring->addStretch(1);
+    board->addLayout(centring);
+    const colors::ButtonLook hidden_look = colors::texture_cell_style(colors::SCRATCH_CELL_HIDDEN, "#f8fbef", 23,
+                                                                      colors::Rgba{1, 1, 1, 1}, hc);
+    for (int i = 0; i < ScratchGame::MAX_CELL_COUNT; ++i) {
+        auto* slot = new TicketCellSlot(cell_grid_);
+        auto* button = new TicketCellButton(slot);
+        button->set_look(hidden_look);
+        button->setGeometry(0, 0, 124, 88);
+        auto* ring = new BrushCircle(button);
+        ring->setGeometry(0, 0, 124, 88);
+        ring->hide();
+        connect(button, &QAbstractButton::clicked, this,
+                [this, i] { dispatch(Action::with_index("_on_cell_pressed", i)); });
+        grid_layout_->addWidget(slot, i / 3, i % 3);
+        cell_slots_.push_back(slot);
+        cells_.push_back(button);
+        cell_rings_.push_back(ring);
+    }
+    // A size no cell has, so the first sync draws every cell.
+    CellView never_drawn;
+    never_drawn.width = -1;
+    drawn_cells_.assign(cells_.size(), never_drawn);
+    col->addWidget(board_panel_);
+
+    // The result line.
+    auto* result = new ClickPanel(panel("#201412", "#a87643", 0.76));
+    result_panel_ = result;
+    auto* result_layout = new QVBoxLayout(result_panel_);
+    result_layout->setContentsMargins(result_panel_->content_margins(8, 8, 4, 4));
+    auto* label = new ClickLabel;
+    QFont f = label->font();
+    f.setPixelSize(13);
+    label->setFont(f);
+    set_text_color(label, QColor("#ffe3a6"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    result_label_ = label;
+    result_layout->addWidget(result_label_);
+    const auto open_breakdown = [this] { dispatch(Action::of("_open_payout_breakdown_popup")); };
+    label->on_click = open_breakdown;
+    result->on_click = open_breakdown;
+    result_panel_->setCursor(Qt::PointingHandCursor);
+    result_label_->setCursor(Qt::PointingHandCursor);
+    result_panel_->hide();
+    col->addWidget(result_panel_);
+
+    // The round's two buttons share the row.
+    action_row_ = new QWidget;
+    auto* actions = new QHBoxLayout(action_row_);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(10);
+    reroll_button_ = new SkinButton;
+    reroll_button_->setMinimumHeight(44);
+    reroll_button_->set_look(colors::utility_button_style("#eaf8ff", 15, hc));
+    reroll_button_->hide();
+    connect(reroll_button_, &QAbstractButton::clicked, this, [this] { dispatch(Action::of("_on_reroll_pressed")); });
+    collect_button_ = new SkinButton;
+    collect_button_->setMinimumHeight(44);
+    collect_button_->set_look(colors::menu_action_style("#fff1c8", 16, hc));
+    connect(collect_button_, &QAbstractButton::clicked, this, [this] { dispatch(Action::of("_on_collect_pressed")); });
+    for (auto* b : {reroll_button_, collect_button_}) {
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        actions->addWidget(b, 1);
+    }
+    col->addWidget(action_row_);
+
+    special_panel_ = new StyledPanel(panel("#131a1d", "#668796", 0.7));
+    auto* special = new QVBoxLayout(special_panel_);
+    special->setContentsMargins(special_panel_->content_margins(6, 6, 6, 6));
+    special_options_ = new QWidget;
+    special_layout_ = new QGridLayout(special_options_);
+    special_layout_->setContentsMargins(0, 0, 0, 0);
+    special_layout_->setSpacing(8);
+    special->addWidget(special_options_, 0, Qt::AlignHCenter);
+    special_panel_->hide();
+    col->addWidget(special_panel_);
+
+    shop_panel_ = new StyledPanel(panel("#171111", "#735332", 0.74));
+    shop_panel_->setMinimumHeight(330);
+    auto* shop = new QVBoxLayout(shop_panel_);
+    shop->setContentsMargins(shop_panel_->content_margins(8, 8, 8, 8));
+    shop_options_ = new QWidget;
+    shop_layout_ = new QVBoxLayout(shop_options_);
+    shop_layout_->setContentsMargins(0, 0, 0, 0);
+    shop_layout_->setSpacing(8);
+    shop->addWidget(shop_options_);
+    shop->addStretch(1);
+    col->addWidget(shop_panel_);
+
+    log_label_ = make_label("", 12, QColor("#b9a98f"), Qt::AlignCenter, true);
+    col->addWidget(log_label_);
+
+    new_game_button_ = new SkinButton;
+    new_game_button_->setText("回到门口");
+    new_game_button_->setMinimumHeight(42);
+    new_game_button_->set_look(colors::utility_button_style("#f8edff", 15, hc));
+    connect(new_game_button_, &QAbstractButton::clicked, this, [this] { dispatch(Action::of("_show_menu")); });
+    col->addWidget(new_game_button_);
+
+    root->addWidget(game_root_);
+}
+
+void MainWindow::_build_effects_layer(QWidget* screen) {
+    effects_layer_ = new QWidget(screen);
+    effects_layer_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    effects_layer_->setAttribute(Qt::WA_NoSystemBackground, true);
+}
+
+PopupView MainWindow::build_popup(const QString& name, double shade_alpha, QSize min_size, bool story) {
+    const bool hc = game_->settings_high_contrast;
+    PopupView v;
+    v.overlay = new Overlay(shade_alpha, screen_);
+    v.overlay->setObjectName(name + "_popup_overlay");
+    v.panel = new StyledPanel(colors::flat_box(colors::style("#1b1319", "#b98755", 8, 2)), v.overlay);
+    v.panel->setMinimumSize(min_size);
+    v.panel->setMaximumWidth(std::max(min_size.width(), 520));
+    auto* layout = new QVBoxLayout(v.panel);
+    layout->setContentsMargins(v.panel->content_margins(14, 14, 12, 12));
+    layout->setSpacing(8);
+    v.title = make_label("", 22, to_qcolor(colors::ui_text_color("#f6d06d", hc)), Qt::AlignCenter, true);
+    v.hint = make_label("", 13, to_qcolor(colors::ui_text_color("#b9a98f", hc)), Qt::AlignCenter, true);
+    layout->addWidget(v.title);
+    layout->addWidget(v.hint);
+    if (story) {
+        auto* body = new ClickLabel;
+        QFont f = body->font();
+        f.setPixelSize(14);
+        body->setFont(f);
+        set_text_color(body, to_qcolor(colors::ui_text_color("#eadcc2", hc)));
+        body->setWordWrap(true);
+        body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        body->setMinimumHeight(420);
+        body->on_click = [this] {
+            game_->_on_story_popup_page_input(ScratchGame::StoryPageInput::LeftRelease);
+            sync();
+            game_->run_deferred();
+            sync();
+        };
+        v.body = body;
+        layout->addWidget(v.body, 1);
+    } else {
+        v.body = make_label("", 14, to_qcolor(colors::ui_text_color("#eadcc2", hc)), Qt::AlignLeft | Qt::AlignTop, true);
+        layout->addWidget(v.body);
+    }
+    auto* list = new QWidget;
+    v.content = new QVBoxLayout(list);
+    v.content->setContentsMargins(0, 0, 0, 0);
+    v.content->setSpacing(8);
+    auto* list_page = new QWidget;
+    auto* list_column = new QVBoxLayout(list_page);
+    list_column->setContentsMargins(0, 0, 0, 0);
+    list_column->addWidget(list);
+    list_column->addStretch(1);
+    v.list_scroll = new QScrollArea;
+    v.list_scroll->setFrameShape(QFrame::NoFrame);
+    v.list_scroll->setWidgetResizable(true);
+    v.list_scroll->viewport()->setAutoFillBackground(false);
+    v.list_scroll->setWidget(list_page);
+    list_page->setAutoFillBackground(false);
+    layout->addWidget(v.list_scroll, story ? 0 : 1);
+    if (story) v.list_scroll->hide();
+    auto* actions = new QWidget;
+    v.actions = new QVBoxLayout(actions);
+    v.actions->setContentsMargins(0, 0, 0, 0);
+    v.actions->setSpacing(8);
+    layout->addWidget(actions);
+    auto* centre = new QVBoxLayout(v.overlay);
+    centre->setContentsMargins(10, 20, 10, 20);
+    centre->addWidget(v.panel, 0, Qt::AlignCenter);
+    v.overlay->hide();
+    return v;
+}
+
+// ---- Drawing the core's screen ------------------------------------------------------
+
+void MainWindow::dispatch(const Action& action) {
+    game_->press(action);
+    sync();
+    game_->run_deferred();
+    sync();
+}
+
+void MainWindow::sync() {
+    ScreenState& ui = game_->ui;
+    const bool hc = game_->settings_high_contrast;
+
+    set_visible(title_label_, ui.app_title_label.visible);
+    set_visible(subtitle_label_, ui.app_subtitle_label.visible);
+    set_visible(menu_bg_, ui.menu_bg_visible);
+    set_visible(ui_bg_, ui.ui_bg_visible);
+    // The backgrounds and the title follow the display settings whenever they change.
+    if (hc != last_high_contrast_ || !menu_bg_->property("tinted").toBool()) {
+        menu_bg_->set_tint(hc ? colors::Rgba{0.78, 0.72, 0.62, 0.44} : colors::Rgba{1.0, 0.95, 0.88, 0.72});
+        ui_bg_->set_tint(hc ? colors::Rgba{0.72, 0.66, 0.56, 0.42} : colors::Rgba{1.0, 0.94, 0.86, 0.58});
+        set_text_color(title_label_, to_qcolor(colors::ui_text_color("#f6d06d", hc)));
+        set_text_color(subtitle_label_, to_qcolor(colors::ui_text_color("#b9a98f", hc)));
+        menu_bg_->setProperty("tinted", true);
+        last_high_contrast_ = hc;
+    }
+
+    set_visible(menu_panel_, ui.menu_panel.visible);
+    refill_column(menu_layout_, ui.menu_options, menu_revision_);
+    set_visible(menu_options_, ui.menu_options.visible);
+    set_visible(game_root_, ui.game_root.visible);
+
+    set_visible(stats_panel_, ui.stats_panel.visible);
+    round_label_->setText(qs(ui.round_label.text));
+    gold_label_->setText(qs(ui.gold_label.text));
+    debt_label_->setText(qs(ui.debt_label.text));
+    loan_label_->setText(qs(ui.loan_label.text));
+    set_visible(loan_label_, ui.loan_label.visible);
+    favored_suit_label_->setText(qs(ui.favored_suit_label.text));
+    set_visible(favored_suit_label_, ui.favored_suit_label.visible);
+
+    set_visible(board_panel_, ui.board_panel.visible);
+    const Widget* headers[4] = {&ui.rule_toggle_button, &ui.deck_toggle_button, &ui.talent_toggle_button,
+                                &ui.bag_toggle_button};
+    for (std::size_t i = 0; i < 4; ++i) {
+        header_buttons_[i]->setText(qs(headers[i]->text));
+        set_visible(header_buttons_[i], headers[i]->visible);
+        header_buttons_[i]->setEnabled(headers[i]->enabled);
+    }
+    sync_cells();
+
+    result_label_->setText(qs(ui.result_label.text));
+    set_visible(result_panel_, ui.result_panel.visible);
+    set_visible(action_row_, ui.action_row.visible);
+    reroll_button_->setText(qs(ui.reroll_button.text));
+    reroll_button_->setEnabled(ui.reroll_button.enabled);
+    set_visible(reroll_button_, ui.reroll_button.visible);
+    collect_button_->setText(qs(ui.collect_button.text));
+    collect_button_->setEnabled(ui.collect_button.enabled);
+    set_visible(collect_button_, ui.collect_button.visible);
+
+    refill_special(ui.special_options);
+    set_visible(special_panel_, ui.special_panel.visible);
+    refill_column(shop_layout_, ui.shop_options, shop_revision_);
+    set_visible(shop_panel_, ui.shop_panel.visible);
+    log_label_->setText(qs(ui.log_label.text));
+    set_visible(log_label_, ui.log_label.visible);
+    new_game_button_->setText(qs(ui.new_game_button.text));
+    set_visible(new_game_button_, ui.new_game_button.visible);
+
+    sync_popup(rule_, ui.rule_popup);
+    sync_popup(deck_, ui.deck_popup);
+    sync_popup(status_, ui.status_popup);
+    sync_popup(talent_, ui.talent_popup);
+    sync_popup(story_, ui.story_popup);
+    story_.body->setVisible(ui.story_popup.text_area_visible);
+    sync_onboarding();
+    // Once opened, the status popup stays above every other layer.
+    if (ui.status_popup_on_top && !status_raised_) {
+        status_.overlay->raise();
+        status_raised_ = true;
+    }
+    drain_feedback();
+}
+
+void MainWindow::sync_cells() {
+    const ScreenState& ui = game_->ui;
+    if (ui.grid_columns != grid_columns_ || grid_layout_->horizontalSpacing() != ui.grid_h_separation ||
+        grid_layout_->verticalSpacing() != ui.grid_v_separation) {
+        relayout_grid(static_cast<int>(ui.grid_columns), static_cast<int>(ui.grid_h_separation),
+                      static_cast<int>(ui.grid_v_separation));
+    }
+    const std::size_t n = std::min(ui.cells.size(), cells_.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const CellView& view = ui.cells[i];
+        CellView& drawn = drawn_cells_[i];
+        if (view == drawn) continue;  // nothing changed for this cell
+        TicketCellSlot* slot = cell_slots_[i];
+        TicketCellButton* button = cells_[i];
+        const QSize size(static_cast<int>(view.width), static_cast<int>(view.height));
+        slot->set_fixed_cell_size(size);
+        button->set_fixed_cell_size(size);
+        cell_rings_[i]->setGeometry(QRect(QPoint(0, 0), size));
+        if (view.visible) {
+            button->setText(qs(view.text));
+            button->set_look(colors::cell_look(view, view.high_contrast));
+            button->setEnabled(!view.disabled);
+        }
+        set_visible(cell_rings_[i], view.visible && view.ring);
+        set_visible(slot, view.visible);
+        drawn = view;
+    }
+}
+
+void MainWindow::relayout_grid(int columns, int h_sep, int v_sep) {
+    columns = std::max(1, columns);
+    for (auto* slot : cell_slots_) grid_layout_->removeWidget(slot);
+    for (std::size_t i = 0; i < cell_slots_.size(); ++i) {
+        grid_layout_->addWidget(cell_slots_[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+    }
+    grid_layout_->setHorizontalSpacing(h_sep);
+    grid_layout_->setVerticalSpacing(v_sep);
+    grid_columns_ = columns;
+}
+
+QWidget* MainWindow::entry_widget(const Entry& entry) {
+    const bool hc = game_->settings_high_contrast;
+    const Look& look = entry.look;
+    const int size = look.font_size > 0 ? static_cast<int>(look.font_size) : 14;
+    switch (entry.kind) {
+        case EntryKind::Label: {
+            const std::string colour = look.font_color.empty() ? "#eadcc2" : look.font_color;
+            QLabel* l = make_label(qs(entry.text), size, to_qcolor(colors::ui_text_color(colour, hc)), Qt::AlignCenter,
+                                   true);
+            if (look.min_height > 0) l->setMinimumHeight(static_cast<int>(look.min_height));
+            return l;
+        }
+        case EntryKind::Spacer: {
+            auto* w = new QWidget;
+            w->setFixedHeight(look.min_height > 0 ? static_cast<int>(look.min_height) : 8);
+            return w;
+        }
+        case EntryKind::Separator: {
+            auto* w = new StyledPanel(colors::flat_box(colors::style("#735332", "#735332", 0, 0)));
+            w->setFixedHeight(1);
+            return w;
+        }
+        case EntryKind::Card: {
+            if (!entry.action.empty()) break;  // a pressable card is a button below
+            const std::string bg = look.bg.empty() ? "#241a1e" : look.bg;
+            const std::string border = look.border.empty() ? "#8a6f4e" : look.border;
+            auto* card = new StyledPanel(colors::flat_box(colors::style(bg, border, 8, 1)));
+            auto* layout = new QVBoxLayout(card);
+            layout->setContentsMargins(card->content_margins(2, 2, 2, 2));
+            layout->setSpacing(4);
+            const std::string colour = look.font_color.empty() ? "#f0f4ff" : look.font_color;
+            const QColor ink = to_qcolor(colors::ui_text_color(colour, hc));
+            const QString title = qs(entry.title.empty() ? entry.text : entry.title);
+            if (!title.isEmpty()) {
+                QLabel* t = make_label(title, size + 2, ink, Qt::AlignLeft, true);
+                QFont f = t->font();
+                f.setBold(true);
+                t->setFont(f);
+                layout->addWidget(t);
+            }
+            if (!entry.body.empty()) layout->addWidget(make_label(qs(entry.body), size, ink, Qt::AlignLeft, true));
+            return card;
+        }
+        case EntryKind::Button:
+            break;
+    }
+    auto* button = new SkinButton;
+    QString caption = qs(entry.text);
+    if (entry.kind == EntryKind::Card) {
+        caption = qs(entry.title);
+        if (!entry.body.empty()) caption += "\n" + qs(entry.body);
+    }
+    button->setText(caption);
+    Look button_look = look;
+    if (button_look.font_size <= 0) button_look.font_size = 16;
+    button->set_look(colors::entry_look(button_look, hc));
+    button->setEnabled(entry.enabled);
+    button->setMinimumHeight(look.min_height > 0 ? static_cast<int>(look.min_height) : 44);
+    if (look.min_width > 0) button->setMinimumWidth(static_cast<int>(look.min_width));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    const Action action = entry.action;
+    connect(button, &QAbstractButton::clicked, this, [this, action] { dispatch(action); });
+    return button;
+}
+
+void MainWindow::refill_column(QBoxLayout* layout, const Column& column, uint64_t& revision) {
+    if (column.revision == revision) return;
+    revision = column.revision;
+    // Detach the old rows at once; delete them only after this event, since
+    // the press that got us here may belong to one of them.
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    for (const Entry& entry : column.entries) layout->addWidget(entry_widget(entry));
+}
+
+void MainWindow::refill_special(const Column& column) {
+    if (column.revision == special_revision_) return;
+    special_revision_ = column.revision;
+    while (QLayoutItem* item = special_layout_->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const bool hc = game_->settings_high_contrast;
+    int i = 0;
+    for (const Entry& entry : column.entries) {
+        QWidget* w = nullptr;
+        if (entry.kind == EntryKind::Button) {
+            auto* b = new FixedActionButton;
+            b->setText(qs(entry.text));
+            Look look = entry.look;
+            if (look.style.empty()) look.style = "tab";
+            if (look.font_size <= 0) look.font_size = 13;
+            b->set_look(colors::entry_look(look, hc));
+            b->setEnabled(entry.enabled);
+            const Action action = entry.action;
+            connect(b, &QAbstractButton::clicked, this, [this, action] { dispatch(action); });
+            w = b;
+        } else {
+            w = entry_widget(entry);
+        }
+        special_layout_->addWidget(w, i / 3, i % 3);
+        ++i;
+    }
+}
+
+void MainWindow::sync_popup(PopupView& view, const Popup& popup) {
+    set_visible(view.overlay, popup.visible);
+    if (!popup.visible && view.content_revision == popup.content.revision &&
+        view.actions_revision == popup.actions.revision) {
+        return;
+    }
+    view.title->setText(qs(popup.title));
+    view.hint->setText(qs(popup.hint));
+    set_visible(view.hint, !popup.hint.empty());
+    view.body->setText(qs(popup.body));
+    if (view.body != story_.body) set_visible(view.body, !popup.body.empty());
+    refill_column(view.content, popup.content, view.content_revision);
+    if (view.body != story_.body || !popup.content.entries.empty()) {
+        set_visible(view.list_scroll, !popup.content.entries.empty());
+    }
+    refill_column(view.actions, popup.actions, view.actions_revision);
+}
+
+void MainWindow::sync_onboarding() {
+    const OnboardingOverlay& o = game_->ui.onboarding;
+    set_visible(onboarding_overlay_, o.visible);
+    if (!o.visible) return;
+    onboarding_title_->setText(qs(o.title));
+    onboarding_body_->setText(qs(o.body));
+    onboarding_next_->setText(qs(o.next_text));
+    set_visible(onboarding_focus_, o.focus_visible);
+}
+
+void MainWindow::drain_feedback() {
+    // Sounds and effects are played by their own players; until then the
+    // events are simply consumed so they never pile up.
+    game_->ui.feedback.clear();
 }
 
 }  // namespace cindermoth::app

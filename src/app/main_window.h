@@ -1,20 +1,179 @@
 #pragma once
-#include <QMainWindow>
-#include <memory>
+// The game's window. It owns the game object, builds the whole widget tree
+// once at start-up, and draws the core's ScreenState into it after every
+// press (`sync`). Columns are rebuilt only when their revision changes; every
+// other widget just takes its new text, visibility and look.
 
+#include <QMainWindow>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "app/widgets.h"
 #include "core/game/scratch_game.h"
+
+class QLabel;
+class QScrollArea;
+class QGridLayout;
+class QBoxLayout;
+class QVBoxLayout;
 
 namespace cindermoth::app {
 
-// The game's window: owns the game object and draws its screen state.
+class BrushCircle;
+class FateBackdrop;
+class MobileScroll;
+class PictureLayer;
+class SkinButton;
+class StyledPanel;
+class TicketCellButton;
+class TicketCellSlot;
+
+// Installs the game's Chinese font (Noto Sans CJK SC, else any font that covers
+// Han) as the application font. Call before building widgets.
+void apply_game_font();
+
+// One overlay drawn from a Popup of the core: a shade over the screen and a
+// centred panel with title, hint, body, a list and a row of actions.
+struct PopupView {
+    QWidget* overlay = nullptr;
+    StyledPanel* panel = nullptr;
+    QLabel* title = nullptr;
+    QLabel* hint = nullptr;
+    QLabel* body = nullptr;
+    QScrollArea* list_scroll = nullptr;
+    QVBoxLayout* content = nullptr;
+    QVBoxLayout* actions = nullptr;
+    uint64_t content_revision = ~uint64_t{0};
+    uint64_t actions_revision = ~uint64_t{0};
+};
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(const std::filesystem::path& data_dir, QWidget* parent = nullptr);
+    ~MainWindow() override;
     ScratchGame& game() { return *game_; }
 
+    // Draws the core's screen into the widgets.
+    void sync();
+    // A pressed control: the operation, a sync, the deferred work, a sync.
+    void dispatch(const Action& action);
+
+    // Handles, for the tests and the benchmark.
+    QWidget* screen_root() const { return screen_; }
+    QScrollArea* page_scroll() const { return page_scroll_; }
+    MobileScroll* mobile_scroll() const { return mobile_scroll_; }
+    TicketCellButton* cell(int i) const { return cells_[static_cast<std::size_t>(i)]; }
+    TicketCellSlot* cell_slot(int i) const { return cell_slots_[static_cast<std::size_t>(i)]; }
+    BrushCircle* cell_ring(int i) const { return cell_rings_[static_cast<std::size_t>(i)]; }
+    int cell_count() const { return static_cast<int>(cells_.size()); }
+    SkinButton* collect_button() const { return collect_button_; }
+    SkinButton* reroll_button() const { return reroll_button_; }
+    SkinButton* new_game_button() const { return new_game_button_; }
+    QLabel* round_label() const { return round_label_; }
+    QLabel* gold_label() const { return gold_label_; }
+    QLabel* debt_label() const { return debt_label_; }
+    QLabel* loan_label() const { return loan_label_; }
+    QLabel* log_label() const { return log_label_; }
+    QLabel* result_label() const { return result_label_; }
+    QLabel* title_label() const { return title_label_; }
+    QWidget* menu_panel() const { return menu_panel_; }
+    QWidget* game_root() const { return game_root_; }
+    QWidget* stats_panel() const { return stats_panel_; }
+    QWidget* board_panel() const { return board_panel_; }
+    QWidget* result_panel() const { return result_panel_; }
+    QWidget* action_row() const { return action_row_; }
+    QWidget* special_panel() const { return special_panel_; }
+    QWidget* shop_panel() const { return shop_panel_; }
+    QWidget* menu_options() const { return menu_options_; }
+    QWidget* shop_options() const { return shop_options_; }
+    QWidget* special_options() const { return special_options_; }
+    const PopupView& story_popup() const { return story_; }
+    const PopupView& status_popup() const { return status_; }
+    int grid_columns() const { return grid_columns_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void _build_ui();
+    void _build_menu(QVBoxLayout* root);
+    void _build_game(QVBoxLayout* root);
+    void _build_effects_layer(QWidget* screen);
+    PopupView build_popup(const QString& name, double shade_alpha, QSize min_size, bool story);
+    void sync_cells();
+    void sync_popup(PopupView& view, const Popup& popup);
+    void sync_onboarding();
+    void refill_column(QBoxLayout* layout, const Column& column, uint64_t& revision);
+    void refill_special(const Column& column);
+    QWidget* entry_widget(const Entry& entry);
+    void relayout_grid(int columns, int h_sep, int v_sep);
+    void drain_feedback();
+
     std::unique_ptr<ScratchGame> game_;
+    MobileScroll* mobile_scroll_ = nullptr;
+
+    QWidget* screen_ = nullptr;
+    FateBackdrop* backdrop_ = nullptr;
+    PictureLayer* menu_bg_ = nullptr;
+    PictureLayer* ui_bg_ = nullptr;
+    QWidget* page_box_ = nullptr;
+    QScrollArea* page_scroll_ = nullptr;
+    QWidget* effects_layer_ = nullptr;
+    QLabel* title_label_ = nullptr;
+    QLabel* subtitle_label_ = nullptr;
+
+    StyledPanel* menu_panel_ = nullptr;
+    QWidget* menu_options_ = nullptr;
+    QVBoxLayout* menu_layout_ = nullptr;
+    uint64_t menu_revision_ = ~uint64_t{0};
+
+    QWidget* game_root_ = nullptr;
+    StyledPanel* stats_panel_ = nullptr;
+    QLabel* round_label_ = nullptr;
+    QLabel* gold_label_ = nullptr;
+    QLabel* debt_label_ = nullptr;
+    QLabel* loan_label_ = nullptr;
+    QLabel* favored_suit_label_ = nullptr;
+    StyledPanel* board_panel_ = nullptr;
+    std::array<SkinButton*, 4> header_buttons_{};
+    QWidget* cell_grid_ = nullptr;
+    QGridLayout* grid_layout_ = nullptr;
+    int grid_columns_ = 3;
+    std::vector<TicketCellSlot*> cell_slots_;
+    std::vector<TicketCellButton*> cells_;
+    std::vector<BrushCircle*> cell_rings_;
+    std::vector<CellView> drawn_cells_;
+    StyledPanel* result_panel_ = nullptr;
+    QLabel* result_label_ = nullptr;
+    QWidget* action_row_ = nullptr;
+    SkinButton* reroll_button_ = nullptr;
+    SkinButton* collect_button_ = nullptr;
+    StyledPanel* special_panel_ = nullptr;
+    QWidget* special_options_ = nullptr;
+    QGridLayout* special_layout_ = nullptr;
+    uint64_t special_revision_ = ~uint64_t{0};
+    StyledPanel* shop_panel_ = nullptr;
+    QWidget* shop_options_ = nullptr;
+    QVBoxLayout* shop_layout_ = nullptr;
+    uint64_t shop_revision_ = ~uint64_t{0};
+    QLabel* log_label_ = nullptr;
+    SkinButton* new_game_button_ = nullptr;
+
+    PopupView rule_;
+    PopupView deck_;
+    PopupView status_;
+    PopupView talent_;
+    PopupView story_;
+    QWidget* onboarding_overlay_ = nullptr;
+    BrushCircle* onboarding_focus_ = nullptr;
+    QLabel* onboarding_title_ = nullptr;
+    QLabel* onboarding_body_ = nullptr;
+    SkinButton* onboarding_next_ = nullptr;
+    bool status_raised_ = false;
+    bool last_high_contrast_ = false;
+    bool in_dispatch_ = false;
 };
 
 }  // namespace cindermoth::app

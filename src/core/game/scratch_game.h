@@ -4,6 +4,7 @@
 // files of this folder, one file per area (run_start.cpp, ticket.cpp, ...),
 // so a reader finds an area by its file name.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "core/platform/ordered_map.h"
 #include "core/platform/rng.h"
 #include "core/ui/action.h"
+#include "core/ui/colors.h"
 #include "core/ui/screen_state.h"
 
 namespace cindermoth {
@@ -265,32 +267,515 @@ public:
     void _pad_cell_lists();
 
     // ---- Area: run start and round start (run_start.cpp) -----------------
+    void _start_game(const std::string& difficulty_id);
+    void _open_gambling_house_opening_popup();
+    void _open_opening_story_popup(const std::string& body);
+    void _enable_fast_story_mode();
+    void _start_round();
+    // Follows game_mode and the stage counters at every call; never above MAX_CELL_COUNT.
+    int64_t _active_cell_count() const;
+    void _apply_round_relic_overrides();
 
     // ---- Area: digit ticket (ticket.cpp) ---------------------------------
+    // Weight of each digit, indexed by the digit itself (1..6); [0] is unused and 0.
+    using DigitWeights = std::array<int64_t, 7>;
+    DigitWeights _digit_weights() const;
+    DigitWeights _digit_weights_for_context(const std::vector<int64_t>& context) const;
+    int64_t _weighted_digit(const DigitWeights& weights);
+    int64_t _roll_digit();
+    int64_t _roll_digit_with_context(const std::vector<int64_t>& context);
+    // straight_paving + the round's guide-powder bonus.
+    int64_t _straight_paving_level() const;
+    void _apply_peeks();
+    void _on_cell_pressed(int64_t index);
+    void _on_reroll_pressed();
+
+    // ---- Area: characters (characters.cpp) -------------------------------
+    std::vector<Json> _character_catalog() const;
+    Json _character_by_id(std::string_view id) const;
+    void _show_character_choice();
+    void _select_character(const Json& character);
+    void _apply_character_trait(const Json& character);
+    Json _selected_character() const;
+    std::string _selected_character_name() const;
+    std::string _selected_character_start_line() const;
+
+    // ---- Area: major talents (major_talents.cpp) -------------------------
+    std::vector<Json> _major_talent_catalog() const;
+    const std::vector<Json>& _major_talent_options();
+    void _show_major_talent_choice();
+    void _select_major_talent(const Json& talent);
+    void _apply_major_talent(const Json& talent);
+    int64_t _stage_round_limit() const;
+
+    // ---- Area: guidance, the least the round needs (guidance_min.cpp) ----
+    // Run-start resets of the event flow and the story flow.
+    void _reset_event_flow();
+    void _reset_stranger_loan_story();
+    void _reset_tutorial_flow();
+    void _reset_character_story_flow();
+    // The character's introduction and its opening choices, leading to the major talent.
+    void _open_character_intro_popup(const Json& character);
+    void _open_character_intro_choice_popup(const std::string& character_id);
+    void _choose_character_intro(const Json& choice);
+    void _open_character_intro_result_popup(const Json& choice);
+    void _start_after_character_intro(const Json& choice);
+    void _open_major_talent_intro_popup();
+    // Tutorial and onboarding hooks of the round.
+    bool _open_tutorial_once(const std::string& id, const std::string& title, const std::string& body);
+    void _maybe_open_round_start_tutorial();
+    void _maybe_start_onboarding_tutorial();
+    bool _is_onboarding_round() const;
+    void _apply_onboarding_first_ticket();
+    void _maybe_force_onboarding_reveal(int64_t index);
+    void _maybe_open_cell_reveal_tutorial();
+    void _maybe_open_onboarding_merchant_step();
+    // The rest screen's last step: the onboarding rest tour, or the round's story line.
+    bool _needs_onboarding_rest_tutorial() const;
+    void _maybe_open_onboarding_rest_step();
+    void _show_between_round_story_popup();
 
     // ---- Area: merchant quote (quote.cpp) --------------------------------
+    // Digit scoring with the run's levels and bonuses; values outside 1..6
+    // (a void cell's 0) are dropped first.
+    Json _score_values(const std::vector<int64_t>& values) const;
+    static std::vector<int64_t> _scratch_clean_values(const std::vector<int64_t>& values);
+    Json _score_uniformity_values(const std::vector<int64_t>& values) const;
+    // The truth of the whole current ticket, hidden cells included.
+    Json _score_current_truth() const;
+    void _update_offer();
+    void _reset_merchant_quote();
+    double _expected_prize_for_visible() const;
+    double _sample_expected_digit_prize(const std::vector<int64_t>& visible, int64_t unseen) const;
+    void _accumulate_expected(const std::vector<int64_t>& values, int64_t unseen_left, double probability,
+                              double& accumulator) const;
+    static int64_t _weighted_digit_with_rng(const DigitWeights& weights, Rng& generator);
+    int64_t _visible_current_value() const;
+    std::vector<int64_t> _visible_truth_values() const;
+    std::vector<int64_t> _merchant_visible_values() const;
+    std::vector<int64_t> _scratch_all_truth_values() const;
+    bool _is_scratch_void_cell(int64_t index) const;
+    int64_t _merchant_unknown_count() const;
+    bool _merchant_visible_has_pair() const;
+    int64_t _merchant_visible_poker_straight_draw_len() const;
+    double _merchant_rate() const;
+    double _merchant_offer_multiplier() const;
+    int64_t _offer_from_expected(double expected) const;
+    int64_t _merchant_offer_cap(double expected) const;
+    int64_t _cap_merchant_offer(int64_t offer, double expected) const;
+    int64_t _apply_bargain_to_offer(int64_t base_offer, double expected) const;
+    int64_t _full_reveal_prize(int64_t raw_prize) const;
+    bool _must_full_reveal() const;
+    bool _has_live_merchant_offer() const;
+
+    // ---- Area: combo highlighting (combo.cpp) ----
+    void _refresh_combo_highlights(bool feedback = true);
+
+    // ---- Area: mahjong scoring (mahjong.cpp) ----
+    // The square-pattern table's own quote: the revealed tiles' score.
+    void _update_mahjong_offer();
 
     // ---- Area: settlement and next round (settlement.cpp) ----------------
+    void _on_collect_pressed();
+    void _apply_scratch_growth_rewards(const std::vector<int64_t>& values);
+    // The text to append to the settlement message, possibly empty.
+    std::string _apply_poker_copy_back_rewards(const std::vector<int64_t>& ranks);
+    void _next_round();
+    int64_t _ticket_price_for_round(int64_t round) const;
+    std::string _ticket_merchant_name() const;
+    std::string _merchant_opening_line() const;
+    std::string _merchant_rule_line() const;
+    std::string _merchant_next_round_line() const;
+    int64_t _max_discoveries_per_round() const;
+    bool _stage_blocks_exploration() const;
+    bool _can_discover_this_round() const;
+    std::string _discovery_block_reason(bool has_event) const;
+    bool _deck_discovery_available() const;
+    bool _regret_contract_available() const;
+    bool _should_open_regret_contract(bool sold_after_full_reveal) const;
+    int64_t _regret_contract_fee() const;
+    void _maybe_open_merchant_quote_tutorial();
+    // Drops every table tool and the pair magnet that wait for a cell, so
+    // none of them can act on a ticket that is already settled.
+    void _clear_waiting_tool_modes();
 
     // ---- Area: contract debts (debts.cpp) --------------------------------
+    int64_t _base_debt_for_round(int64_t round) const;
+    // What the HUD shows and settlement charges: the base less next_debt_reduction.
+    int64_t _debt_for_round(int64_t round) const;
+    std::vector<int64_t> _unpaid_casino_debt_rounds_for_stage() const;
+    int64_t _casino_debt_total_for_rounds(const std::vector<int64_t>& rounds) const;
+    // {"ok", "casino", "loan"}; a shortfall ends the run.
+    Json _settle_stage_debts_before_reward(const std::string& stage_name);
+    int64_t _next_unpaid_debt_round() const;
+    std::string _shop_guidance_line() const;
+    std::vector<std::string> _difficulty_order() const;
+    int64_t _difficulty_rank(std::string_view id) const;
+    int64_t _max_difficulty_rank() const;
+    bool _is_difficulty_unlocked(std::string_view id) const;
+    std::string _highest_unlocked_difficulty_name() const;
+    std::string _difficulty_unlock_hint(std::string_view id) const;
+    // {"unlocked", "name"}. With write_progress false the unlock stays in memory
+    // for a caller that writes the progress file once itself.
+    Json _unlock_next_difficulty_after_win(bool write_progress = true);
+    // A shortfall carried into debt_extra that no later debt round has charged
+    // yet; the stage settlement collects it when the stage ends before one does.
+    int64_t carried_debt_uncharged = 0;
 
     // ---- Area: stage end (stage.cpp) -------------------------------------
+    void _win_game();
+    void _finish_poker_stage();
+    void _finish_mahjong_stage();
+    void _show_stage_exit_choice(int64_t casino_paid, int64_t loan_paid);
+    std::string _stage_exit_title() const;
+    std::string _stage_exit_choice_text(int64_t casino_paid, int64_t loan_paid) const;
+    std::string _character_stage_exit_line() const;
+    int64_t _stage_cashout_preview() const;
+    std::string _stage_continue_target_name() const;
+    void _cash_out_current_run();
+    std::string _stage_name_for_completed_count() const;
+    void _show_stage_reward_shop();
+    void _convert_stage_gold_to_talent_points();
+    static int64_t _stage_talent_points_from_gold(int64_t amount);
+    void _reset_stage_gold_conversion();
+    void _open_stage_reward_intro_popup();
+    std::string _stage_reward_intro_text() const;
+    void _open_stage_reward_popup();
+    std::vector<Json> _stage_reward_catalog() const;
+    void _buy_stage_reward(const Json& reward);
+    void _finish_stage_reward_shop();
+    void _start_poker_stage();
+    void _start_mahjong_stage();
+    void _clear_paid_talent_upgrades_for_next_stage();
+    int64_t _stage_start_gold() const;
+
+    // ---- Area: loans, the least a shortfall needs (loans_min.cpp) --------
+    int64_t _loan_limit() const;
+    int64_t _loan_remaining_limit() const;
+    double _loan_interest_rate() const;
+    int64_t _loan_interest_percent() const;
+    // The balance after one interest step, of loan_balance or of the given one.
+    int64_t _loan_next_balance() const;
+    int64_t _loan_next_balance(int64_t balance) const;
+    // The ledger line for the next-round log, empty without a loan.
+    std::string _apply_loan_interest();
+    static int64_t _rounded_loan_amount(int64_t required_amount);
+    void _open_loan_offer_popup(int64_t required_amount);
+    void _accept_loan_offer(int64_t amount);
+    void _borrow_loan(int64_t amount, bool close_popup);
+    int64_t _borrow_to_loan_limit_quiet();
+    // The loan rows of the rest screen.
+    void _add_loan_shop_actions();
 
     // ---- Area: run end (run_end.cpp) -------------------------------------
+    int64_t _calculated_meta_points(bool won, std::string_view payout_mode = "") const;
+    // Once per run. With write_progress false the caller writes the progress
+    // file itself (the full clear writes the award and the unlock together).
+    int64_t _award_meta_points(bool won, std::string_view payout_mode = "", bool write_progress = true);
+    void _game_over(const std::string& reason);
+    // The table after any run end: cells, reroll and collect disabled, the
+    // back-to-door button shown.
+    void _show_run_ended_table();
 
     // ---- Area: progress file (progress_file.cpp) -------------------------
+    void _load_progress();
+    void _save_progress();
+    // The price of the next level; never below the first level's price,
+    // whatever level a damaged file left behind.
+    int64_t _meta_cost(const Json& upgrade) const;
+    // Buys one level when it is affordable and below the upgrade's maximum.
+    void _buy_meta_upgrade(const Json& upgrade);
+
+    // ---- Area: meta upgrades lookup (meta.cpp) ----
+    int64_t _meta_level(std::string_view id) const;
+    std::vector<Json> _meta_catalog() const;
+    Json _difficulty_config(std::string_view id) const;
 
     // ---- Area: run file (run_file.cpp) -----------------------------------
+    // True from a run's end (failure, cash-out, full clear) until the next run
+    // starts: an ended run is never saved or resumed again. _mark_run_over sets
+    // it; _start_game must set it back to false; a successful resume clears it.
+    bool run_over = false;
+    Json _run_save_data() const;
+    bool _should_auto_save_run() const;
+    void _auto_save_run();
+    bool _has_run_save() const;
+    void _clear_run_save();
+    // Called at every run end, so an ended run is never saved or resumed again.
+    void _mark_run_over();
+    // False (and nothing changed) when the file cannot be read.
+    bool _load_run_save();
+    void _continue_saved_game();
+    // Converters of stored values; each accepts a value of any kind.
+    static Json _saved_dictionary(const Json& value);
+    static IntMap<Json> _saved_int_key_dictionary(const Json& value);
+    static std::vector<int64_t> _saved_int_array(const Json& value);
+    static std::vector<std::string> _saved_string_array(const Json& value);
+    static std::vector<bool> _saved_bool_array(const Json& value);
+    static std::vector<Json> _saved_dictionary_array(const Json& value);
 
     // ---- Area: rest screen (rest.cpp) ------------------------------------
+    // Rebuilds the whole rest screen from the run state and saves the run.
+    void _show_talent_shop();
+    void _open_talent_choices();
+    void _apply_talent(const Json& talent);
+    bool _should_open_first_talent_intro() const;
+    void _open_first_talent_intro_popup();
 
     // ---- Area: talents (talents.cpp) -------------------------------------
+    std::vector<Json> _poker_talent_catalog() const;
+    std::vector<Json> _mahjong_talent_catalog() const;
+    // The catalog of the current game_mode; any unknown mode is the digit table.
+    std::vector<Json> _talent_catalog() const;
+    // Copies of the talents now on offer, in catalog order.
+    std::vector<Json> _available_talents() const;
+    // The offers of one purchase: never a talent twice, never one at its max.
+    std::vector<Json> _roll_talent_options();
+    // One weighted pick on rng; -1 for an empty list.
+    int64_t _weighted_talent_index(const std::vector<Json>& options);
+    int64_t _talent_roll_weight(const Json& talent) const;
+    // Price of the next purchase in 灵印 (0 = free); saturates, never overflows.
+    int64_t _talent_cost() const;
+
+    // ---- Area: upgrade lookup and talent popup (upgrade_lookup.cpp) ------
+    // Effect id -> display record ("id", "name", "desc", ...), built afresh.
+    Json _upgrade_lookup() const;
+    static void _merge_upgrade_catalog(Json& lookup, const std::vector<Json>& catalog, bool overwrite);
+    static std::string _upgrade_detail_text(std::string_view id, const Json& data, bool temporary);
+    static std::string _round_bonus_name(std::string_view id);
+    // Puts the talent choice popup into its initial, hidden state.
+    void _build_talent_popup();
+    // Shows one card per offer. Refuses (and returns false) for an empty list:
+    // the popup has no close button, so it must never open without a card.
+    bool _open_talent_popup(const std::vector<Json>& options);
+    void _close_talent_popup();
+    Entry _talent_choice_card(const Json& talent) const;
+    std::string _talent_lore_text(const Json& talent) const;
 
     // ---- Area: items and bag (items.cpp) ---------------------------------
+    std::vector<Json> _item_catalog() const;
+    Json _item_data(std::string_view id) const;
+    // The item's name, or its id when the catalog has none.
+    std::string _item_name(std::string_view id) const;
+    int64_t _item_base_value(std::string_view id) const;
+    int64_t _item_discard_value(std::string_view id) const;
+    int64_t _item_carry_limit() const;
+    int64_t _item_stack_limit() const;
+    int64_t _item_inventory_count() const;
+    bool _can_receive_item(std::string_view id, int64_t amount = 1) const;
+    // Adds as many as fit and returns how many; ids the catalog lacks are refused.
+    int64_t _add_item(std::string_view id, int64_t amount = 1);
+    int64_t _track_item_reward(std::string_view id, int64_t amount, std::vector<std::string>& skipped);
+    LevelMap _choice_item_counts(const Json& effects) const;
+    std::vector<std::string> _choice_item_overflow_names(const Json& choice) const;
+    void _open_bag_full_popup(const std::vector<std::string>& names);
+    bool _is_merchant_shop_event(const Json& event) const;
+    bool _is_event_leave_choice(const Json& choice) const;
+    // Judged against the current between_round_event.
+    bool _should_keep_event_shop_open(const Json& choice) const;
+    void _remove_current_event_choice(const Json& choice);
+    std::vector<std::string> _stage_item_box_pool(std::string_view mode) const;
+    void _fill_stage_item_box(std::string_view mode);
+    void _consume_item(std::string_view id);
+    void _add_item_buttons();
+    bool _can_use_item(std::string_view id) const;
+    void _use_item(const std::string& id);
+    void _apply_poker_round_chip(const std::string& effect_id);
+    void _consume_poker_tool_item_if_needed();
+    void _clear_poker_tool_state();
+    bool _has_unpeeked_hidden_cell() const;
+    bool _has_unlocked_hidden_cell() const;
+    bool _has_rerollable_hidden_cell() const;
+    void _open_bag_popup();
+    void _refresh_bag_popup();
+    void _open_discard_item_confirm(const std::string& id);
+    void _discard_item(const std::string& id);
+    std::string _join_strings(const std::vector<std::string>& values, std::string_view delimiter) const;
+    std::string _join_strings(const Json& values, std::string_view delimiter) const;
+
+    // ---- Area: between-round events (events.cpp) -------------------------
+    // Decides this rest's event once; later calls in the same rest change nothing.
+    void _ensure_between_round_event();
+    bool _has_active_between_round_event() const;
+
+    // ---- Area: discoveries and layer contracts (discoveries.cpp) ---------
+    // The discovery section of the rest screen.
+    void _add_discovery_actions();
+
+    // ---- Area: pair magnet and hidden-cell helpers (pair_magnet.cpp) -----
+    void _start_pair_magnet();
+    void _choose_pair_magnet_cell(int64_t index);
+    // Peeks up to amount hidden, unpeeked cells picked by the global shuffle; returns how many.
+    int64_t _peek_random_hidden_cells(int64_t amount);
+
+    // ---- Area: current talents popup and record lookups (current_talents.cpp)
+    void _open_current_talents_popup();
+    static bool _is_relic_id(std::string_view id);
+    // The id's display record, or {"id", "name": id, "desc"} when no catalog knows it.
+    Json _upgrade_data(std::string_view id) const;
 
     // ---- Area: story popup (story.cpp) -----------------------------------
+    static constexpr int64_t STORY_PAGE_LIMIT = 430;
+    // What reached the text area: only a left-button or touch release turns a page.
+    enum class StoryPageInput { LeftRelease, TouchRelease, Other };
+    // Paged use: the body is cut into pages; choices end on a choice page.
+    void _open_story_popup(const std::string& title, const std::string& body,
+                           const std::vector<Json>& choices = {});
+    void _open_between_round_event_popup();
+    void _close_story_popup();
+    // Direct use: sets title and body, empties the buttons and shows the popup;
+    // the caller then adds its own buttons to ui.story_popup.actions.
+    void _fill_story_popup_direct(const std::string& title, const std::string& body);
+    void _render_story_popup_page();
+    // Returns whether the input was used (and must reach nothing beneath).
+    bool _on_story_popup_page_input(StoryPageInput input);
+    void _add_story_nav_button(const std::string& caption, Action action, const std::string& font_color,
+                               int64_t font_size);
+    void _story_popup_next_page();
+    void _story_popup_previous_page();
+    void _story_popup_skip_text();
+    static std::vector<std::string> _paginate_story_text(std::string_view body);
+    static std::vector<std::string> _split_story_paragraph(std::string_view paragraph, int64_t limit);
+    static int64_t _best_story_cut_index(std::string_view text, int64_t limit);
+    static int64_t _story_visible_length(std::string_view text);
+
+    // ---- Area: status popup (status_popup.cpp) ---------------------------
+    void _open_status_popup(const std::string& title, const std::string& hint);
+    void _close_status_popup();
+    void _clear_status_popup_content();
+    void _add_status_section(const std::string& title);
+    void _add_status_entry(const std::string& title, const std::string& body, const std::string& bg,
+                           const std::string& border, const std::string& font = "#f0f4ff");
+    void _add_status_action_button(const std::string& text, Action action, const std::string& bg,
+                                   const std::string& border, const std::string& font = "#f0f4ff",
+                                   int64_t size = 13);
+    void _add_status_item_button(const std::string& text, Action action, const std::string& bg,
+                                 const std::string& border, const std::string& font = "#f0f4ff");
+    void _show_status_detail(const std::string& title, const std::string& body);
+    // The bag and talents buttons that event screens and choice pages embed.
+    void _add_event_quick_buttons(Column& container);
+    // The payout breakdown of one settled ticket, kept until the next round start.
+    void _record_payout_breakdown(bool full_reveal, const std::string& true_name, int64_t payout,
+                                  int64_t true_prize, int64_t floor_bonus, int64_t insurance_bonus,
+                                  int64_t stage_insurance_bonus, int64_t cut_bonus, int64_t winner_bonus = 0);
+
+    // ---- Area: regret contract (regret_contract.cpp) ---------------------
+    void _open_regret_contract_popup();
+    void _confirm_regret_contract_sale();
+    void _use_regret_contract();
+    void _reset_payout_breakdown();
+
+    // ---- Area: character training (training.cpp) ------------------------
+    // Adds the training bought for the character into upgrade_levels.
+    void _apply_character_growth_effects(const std::string& character_id);
+
+    // ---- Area: menus (menus.cpp) -----------------------------------------
+    void _show_start_game_menu();
+    void _show_menu();
+    void _show_meta_upgrade_menu();
+
+    // ---- Area: poker table (poker.cpp) -----------------------------------
+    void _ensure_round_cell_arrays();
+    std::string _poker_final_suit(int64_t index) const;
+    int64_t _poker_final_rank(int64_t index) const;
+    std::string _poker_rank_text(int64_t rank) const;
+    std::string _poker_variant_short_name(std::string_view variant) const;
+    bool _is_poker_tool_selecting_revealed_card() const;
+    bool _is_poker_tool_selecting_hidden_card() const;
+    bool _can_target_hidden_poker_tool(int64_t index) const;
+    void _deal_poker_cards();
+    // Returns how many hidden cards were redrawn.
+    int64_t _reroll_poker_hidden_cards();
+    // True when the card just revealed was replaced.
+    bool _maybe_apply_poker_tail_reroll(int64_t index);
+    void _choose_poker_tool_cell(int64_t index);
+
+    // ---- Area: mahjong table (mahjong.cpp) -------------------------------
+    std::string _mahjong_card_text(int64_t index, bool multi_line) const;
+    std::vector<int64_t> _mahjong_highlighted_cell_indices() const;
+    void _apply_mahjong_cell_style(CellView& cell, int64_t index) const;
+    std::string _mahjong_phase_text() const;
+    void _deal_mahjong_tiles();
+    // The wall entry {"tile", "variant"} drawn (removed from mahjong_wall).
+    Json _draw_mahjong_card();
+    std::string _mahjong_card_variant(int64_t index) const;
+
+    // ---- Area: special actions (special_actions.cpp) ---------------------
+    void _refresh_special_actions();
+    void _choose_mask_digit_cell(int64_t index);
+    void _choose_hide_cell(int64_t index);
+    void _choose_dream_reroll_cell(int64_t index);
+
+    // ---- Area: rules and deck popups (rules_popup.cpp) -------------------
+    void _update_rules_visibility();
+    void _close_rules_popup();
+    void _close_deck_popup();
+
+    // ---- Area: feedback (feedback.cpp) -----------------------------------
+    // A brief scale pulse of the named control ("result_panel", "collect_button", a cell "cell:3").
+    void _pulse_control(const std::string& target, double factor = 1.045);
+    void _play_music_cue(const std::string& name, double pitch_spread = 0.01);
+    // A short rising text from the named control's centre.
+    void _emit_float_text(const std::string& text, const std::string& target, const std::string& color,
+                          int64_t font_size = 18);
+    void _set_background_mode(bool menu_mode);
+    // Plays a sound cue when sound is on, its pitch spread drawn from rng.
+    void _play_sfx(const std::string& cue, double pitch_spread = 0.04);
+    void _start_table_music();
+    void _animate_cell_reveal(int64_t index);
+    void _show_shuffle_feedback(int64_t count);
 
     // ---- Area: interface data (screen.cpp) -------------------------------
+    // The board and the HUD, rebuilt from the run state on every call.
+    void _update_cells();
+    void _update_hud();
+    void _refresh_reroll_button_state();
+    std::string _cell_face_text(int64_t index) const;
+    std::string _cell_inline_text(int64_t index) const;
+    std::string _poker_card_variant(int64_t index) const;
+    std::string _poker_card_text(int64_t index, bool multi_line) const;
+    void _apply_poker_cell_style(CellView& cell, int64_t index) const;
+    bool _has_merchant_override(int64_t index) const;
+    std::string _merchant_fake_text(int64_t index) const;
+    struct CellSize {
+        int64_t width;
+        int64_t height;
+    };
+    CellSize _cell_size_for_mode() const;
+    void _update_board_layout();
+    // Screen switches.
+    void _set_title_visible(bool visible);
+    void _set_play_ui_visible(bool visible);
+    void _set_ticket_board_visible(bool visible);
+    void _clear_shop_options();
+    // Colours and looks; the pure forms live in core/ui/colors.h.
+    colors::Rgba _color(std::string_view text) const;
+    std::string _lighten(std::string_view text, double amount) const;
+    std::string _darken(std::string_view text, double amount) const;
+    colors::Rgba _tint_shift(const colors::Rgba& tint, double amount) const;
+    colors::Rgba _ui_text_color(std::string_view text) const;
+    bool _uses_ticket_cell_skin() const;
+    // Cell skins, written into the cell's view for the board to paint.
+    void _apply_button_style(CellView& cell, const std::string& bg, const std::string& border,
+                             const std::string& font, int64_t font_size) const;
+    void _apply_texture_cell_style(CellView& cell, const std::string& skin, const std::string& font,
+                                   int64_t font_size, colors::Rgba tint = {1, 1, 1, 1}) const;
+    void _apply_scratch_hidden_cell_style(CellView& cell) const;
+    void _apply_scratch_revealed_cell_style(CellView& cell, int64_t font_size = 24) const;
+    void _apply_scratch_select_cell_style(CellView& cell, int64_t font_size = 18) const;
+    void _apply_scratch_magic_cell_style(CellView& cell, int64_t font_size = 18) const;
+    void _apply_scratch_peek_cell_style(CellView& cell, int64_t font_size = 18) const;
+    void _apply_hidden_ticket_or_flat_cell_style(CellView& cell, const std::string& bg, const std::string& border,
+                                                 const std::string& font, int64_t font_size) const;
+    void _apply_peek_ticket_or_flat_cell_style(CellView& cell, const std::string& bg, const std::string& border,
+                                               const std::string& font, int64_t font_size) const;
+    void _apply_revealed_ticket_or_flat_cell_style(CellView& cell, const std::string& bg,
+                                                   const std::string& border, const std::string& font,
+                                                   int64_t font_size) const;
+    void _apply_choice_ticket_or_flat_cell_style(CellView& cell, const std::string& bg, const std::string& border,
+                                                 const std::string& font, int64_t font_size) const;
+    void _apply_magic_ticket_or_flat_cell_style(CellView& cell, const std::string& bg, const std::string& border,
+                                                const std::string& font, int64_t font_size) const;
 
 private:
     std::filesystem::path data_dir_;

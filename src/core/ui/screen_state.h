@@ -3,6 +3,7 @@
 // texts, colours and contents here; the Qt front end only draws it. That keeps
 // every screen decision testable without a window.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ struct Entry {
     Action action;
     std::string title;  // cards (talent cards, breakdown entries) have a title and a body
     std::string body;
+    // Entries next to each other with the same non-empty row share one line
+    // (the bag and talents quick buttons).
+    std::string row;
     bool operator==(const Entry&) const = default;
 };
 
@@ -81,6 +85,15 @@ struct CellView {
     std::string font_color;
     int64_t font_size = 0;
     bool ring = false;       // the brushed highlight ring over the cell
+    // Picture tint (r, g, b, a) of a skinned cell, and the colour a skin sets
+    // for its disabled text ("" = the skin's own darkened font colour).
+    std::array<double, 4> tint{1.0, 1.0, 1.0, 1.0};
+    std::string disabled_font_color;
+    // The high-contrast setting when the cell was last styled: a cell shows it
+    // until the next board refresh restyles it.
+    bool high_contrast = false;
+    int64_t width = 124;   // the mode's fixed cell size
+    int64_t height = 88;
     bool operator==(const CellView&) const = default;
 };
 
@@ -95,6 +108,8 @@ struct Popup {
 
 struct StoryPopup : Popup {
     bool text_area_visible = true;
+    // Shows a text opened for paging; a directly filled popup ignores page taps.
+    bool paged = false;
 };
 
 struct OnboardingOverlay {
@@ -168,6 +183,10 @@ struct ScreenState {
     bool status_popup_on_top = false;
 
     std::vector<FeedbackEvent> feedback;
+
+    // The ticket grid's spacing across and down, set with its columns by mode.
+    int64_t grid_h_separation = 8;
+    int64_t grid_v_separation = 8;
 };
 
 }  // namespace cindermoth

@@ -1,0 +1,176 @@
+#include "app/skins.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace cindermoth::app {
+
+QColor to_qcolor(const colors::Rgba& c) {
+    return QColor::fromRgbF(static_cast<float>(std::clamp(c.r, 0.0, 1.0)), static_cast<float>(std::clamp(c.g, 0.0, 1.0)),
+                            static_cast<float>(std::clamp(c.b, 0.0, 1.0)), static_cast<float>(std::clamp(c.a, 0.0, 1.0)));
+}
+
+SkinCache& SkinCache::instance() {
+    static SkinCache cache;
+    return cache;
+}
+
+void SkinCache::set_asset_dir(const QString& dir) {
+    if (dir == asset_dir_) return;
+    asset_dir_ = dir;
+    pictures_.clear();
+    tinted_.clear();
+}
+
+const QPixmap& SkinCache::picture(const std::string& path) {
+    const QString key = QString::fromStdString(path);
+    auto it = pictures_.find(key);
+    if (it != pictures_.end()) return *it;
+    QString relative = key;
+    if (relative.startsWith("assets/")) relative = relative.mid(7);
+    QPixmap pix;
+    const QString file = asset_dir_ + "/" + relative;
+    if (!asset_dir_.isEmpty() && QFileInfo::exists(file)) pix.load(file);
+    return *pictures_.insert(key, pix);
+}
+
+const QPixmap& SkinCache::tinted(const std::string& path, const colors::Rgba& tint) {
+    const QString key = QString("%1|%2|%3|%4|%5")
+                            .arg(QString::fromStdString(path))
+                            .arg(tint.r, 0, 'f', 3)
+                            .arg(tint.g, 0, 'f', 3)
+                            .arg(tint.b, 0, 'f', 3)
+                            .arg(tint.a, 0, 'f', 3);
+    auto it = tinted_.find(key);
+    if (it != tinted_.end()) return *it;
+    const QPixmap& base = picture(path);
+    if (base.isNull()) return *tinted_.insert(key, QPixmap());
+    QImage img = base.toImage().convertToFormat(QImage::Format_ARGB32);
+    const double f[4] = {tint.r, tint.g, tint.b, tint.a};
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb px = line[x];
+            auto mul = [](int v, double k) { return std::clamp(static_cast<int>(std::lround(v * k)), 0, 255); };
+            line[x] = qRgba(mul(qRed(px), f[0]), mul(qGreen(px), f[1]), mul(qBlue(px), f[2]), mul(qAlpha(px), f[3]));
+        }
+    }
+    return *tinted_.insert(key, QPixmap::fromImage(img));
+}
+
+int SkinCache::loaded_count() const {
+    return static_cast<int>(std::count_if(pictures_.begin(), pictures_.end(), [](const QPixmap& p) { return !p.isNull(); }));
+}
+
+void paint_flat_box(QPainter& p, const QRectF& rect, const colors::FlatBox& box) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, box.anti_aliased);
+    const double r = box.radius;
+    // A soft shadow: a few widening rounded rectangles at falling alpha.
+    if (box.shadow.a > 0.0 && box.shadow_size > 0.0) {
+        const int steps = static_cast<int>(std::ceil(box.shadow_size));
+        QColor c = to_qcolor(box.shadow);
+        const double per = box.shadow.a / (steps + 1);
+        for (int i = steps; i >= 1; --i) {
+            c.setAlphaF(static_cast<float>(per * (steps - i + 1) / 1.5));
+            QPainterPath path;
+            path.addRoundedRect(rect.translated(box.shadow_offset_x, box.shadow_offset_y).adjusted(-i, -i, i, i),
+                                r + i, r + i);
+            p.fillPath(path, c);
+        }
+    }
+    QPainterPath outer;
+    outer.addRoundedRect(rect, r, r);
+    const double bw = box.border_width;
+    if (bw > 0.0 && box.border.a > 0.0) {
+        QPainterPath inner;
+        const double ir = std::max(0.0, r - bw);
+        inner.addRoundedRect(rect.adjusted(bw, bw, -bw, -bw), ir, ir);
+        p.fillPath(outer.subtracted(inner), to_qcolor(box.border));
+        p.fillPath(inner, to_qcolor(box.bg));
+    } else {
+        p.fillPath(outer, to_qcolor(box.bg));
+    }
+    p.restore();
+}
+
+namespace {
+
+// Stand-in colours for a picture that did not load, so each skin keeps its role.
+colors::FlatBox fallback_for(const std::string& texture, const colors::Rgba& tint) {
+    struct Row {
+        const char* key;
+        const char* bg;
+        const char* border;
+    };
+    static const Row rows[] = {
+        {"contract", "#6b2a1f", "#d9a45b"}, {"tab", "#2b2230", "#8a6f4e"},      {"cell_hidden", "#4a3a30", "#a8844f"},
+        {"cell_peek", "#e3d2a8", "#8f642f"}, {"cell_revealed", "#efe1bf", "#b48a4a"}, {"cell_select", "#2f4a3a", "#8fc7a0"},
+        {"cell_magic", "#4a2f55", "#c79be0"}, {"ticket_panel", "#2a1c16", "#b98755"},
+    };
+    const char* bg = "#2a1d18";
+    const char* border = "#9b764c";
+    for (const auto& row : rows) {
+        if (texture.find(row.key) != std::string::npos) {
+            bg = row.bg;
+            border = row.border;
+            break;
+        }
+    }
+    colors::FlatBox box = colors::style(bg, border, 8, 2);
+    auto mul = [&](colors::Rgba c) {
+        return colors::Rgba{std::min(1.0, c.r * tint.r), std::min(1.0, c.g * tint.g), std::min(1.0, c.b * tint.b),
+                            c.a * tint.a};
+    };
+    box.bg = mul(box.bg);
+    box.border = mul(box.border);
+    box.shadow.a *= tint.a;
+    return box;
+}
+
+}  // namespace
+
+void paint_texture_box(QPainter& p, const QRectF& rect, const colors::TextureBox& box) {
+    const QPixmap& pix = SkinCache::instance().tinted(box.texture, box.tint);
+    if (pix.isNull()) {
+        paint_flat_box(p, rect, fallback_for(box.texture, box.tint));
+        return;
+    }
+    // Corners keep their size unless the target is too small for two of them.
+    const double m = box.texture_margin;
+    const double src_m = std::min({m, pix.width() / 2.0, pix.height() / 2.0});
+    const double mx = std::min(src_m, rect.width() / 2.0);
+    const double my = std::min(src_m, rect.height() / 2.0);
+    const double sw = pix.width();
+    const double sh = pix.height();
+    const double xs[4] = {rect.left(), rect.left() + mx, rect.right() - mx, rect.right()};
+    const double ys[4] = {rect.top(), rect.top() + my, rect.bottom() - my, rect.bottom()};
+    const double sxs[4] = {0, src_m, sw - src_m, sw};
+    const double sys[4] = {0, src_m, sh - src_m, sh};
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (row == 1 && col == 1 && !box.draw_center) continue;
+            const QRectF target(QPointF(xs[col], ys[row]), QPointF(xs[col + 1], ys[row + 1]));
+            const QRectF source(QPointF(sxs[col], sys[row]), QPointF(sxs[col + 1], sys[row + 1]));
+            if (target.width() <= 0 || target.height() <= 0 || source.width() <= 0 || source.height() <= 0) continue;
+            p.drawPixmap(target, pix, source);
+        }
+    }
+    p.restore();
+}
+
+void paint_style_box(QPainter& p, const QRectF& rect, const colors::StyleBox& box) {
+    if (box.textured) {
+        paint_texture_box(p, rect, box.picture);
+    } else {
+        paint_flat_box(p, rect, box.flat);
+    }
+}
+
+}  // namespace cindermoth::app

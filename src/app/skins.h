@@ -1,0 +1,44 @@
+#pragma once
+// Painting the core's look descriptions: flat style boxes, nine-slice skins and
+// whole button looks. Pictures are loaded once and shared; tinted copies are
+// cached by texture and tint, so a refresh never recolours a picture twice.
+// A picture that failed to load is painted as a flat box in its colours, so a
+// missing file never stops the game.
+
+#include <QColor>
+#include <QHash>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+
+#include "core/ui/colors.h"
+
+class QPainter;
+
+namespace cindermoth::app {
+
+QColor to_qcolor(const colors::Rgba& c);
+
+class SkinCache {
+public:
+    // The process-wide cache; pictures are read from the asset folder.
+    static SkinCache& instance();
+    // Where the assets live; "assets/ui/x.png" resolves to <dir>/ui/x.png.
+    void set_asset_dir(const QString& dir);
+    // The picture of an asset path, null when the file is missing or unreadable.
+    const QPixmap& picture(const std::string& path);
+    // The picture multiplied by a tint (channels may exceed 1).
+    const QPixmap& tinted(const std::string& path, const colors::Rgba& tint);
+    int loaded_count() const;
+
+private:
+    QString asset_dir_;
+    QHash<QString, QPixmap> pictures_;
+    QHash<QString, QPixmap> tinted_;
+};
+
+void paint_flat_box(QPainter& p, const QRectF& rect, const colors::FlatBox& box);
+void paint_texture_box(QPainter& p, const QRectF& rect, const colors::TextureBox& box);
+void paint_style_box(QPainter& p, const QRectF& rect, const colors::StyleBox& box);
+
+}  // namespace cindermoth::app

@@ -1,0 +1,271 @@
+#include "app/widgets.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <cmath>
+
+#include "app/skins.h"
+
+namespace cindermoth::app {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+double frac(double v) { return v - std::floor(v); }
+}  // namespace
+
+// ---- SkinButton ---------------------------------------------------------------
+
+SkinButton::SkinButton(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover, true);
+    look_ = colors::utility_button_style("#f0f0f0", 14, false);
+}
+
+void SkinButton::set_look(const colors::ButtonLook& look) {
+    if (look == look_) return;
+    const bool font_changed = look.font_size != look_.font_size;
+    look_ = look;
+    if (font_changed) {
+        QFont f = font();
+        f.setPixelSize(static_cast<int>(std::max<int64_t>(1, look_.font_size)));
+        setFont(f);
+        updateGeometry();
+    }
+    update();
+}
+
+colors::ButtonState SkinButton::visual_state() const {
+    if (!isEnabled()) return colors::kDisabled;
+    if (isDown()) return colors::kPressed;
+    if (hovered_) return colors::kHover;
+    return colors::kNormal;
+}
+
+QSize SkinButton::sizeHint() const {
+    const colors::Margins m = look_.box[colors::kNormal].content();
+    const QFontMetrics fm(font());
+    int w = 0;
+    const QStringList lines = text().split('\n');
+    for (const QString& line : lines) w = std::max(w, fm.horizontalAdvance(line));
+    const int h = fm.height() * static_cast<int>(lines.size());
+    return QSize(w + static_cast<int>(m.left + m.right) + 4, h + static_cast<int>(m.top + m.bottom) + 2);
+}
+
+QSize SkinButton::minimumSizeHint() const { return sizeHint(); }
+
+void SkinButton::enterEvent(QEnterEvent* e) {
+    hovered_ = true;
+    update();
+    QAbstractButton::enterEvent(e);
+}
+
+void SkinButton::leaveEvent(QEvent* e) {
+    hovered_ = false;
+    update();
+    QAbstractButton::leaveEvent(e);
+}
+
+void SkinButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const int state = visual_state();
+    const QRectF r = QRectF(rect());
+    paint_style_box(p, r, look_.box[static_cast<std::size_t>(state)]);
+
+    const colors::Margins m = look_.box[static_cast<std::size_t>(state)].content();
+    const QRectF content = r.adjusted(m.left, m.top, -m.right, -m.bottom);
+    if (text().isEmpty() || content.width() <= 0) return;
+    p.setFont(font());
+    const QFontMetricsF fm(font());
+    const QStringList lines = text().split('\n');
+    const double line_h = fm.height();
+    const double total = line_h * lines.size();
+    double y = content.center().y() - total / 2.0;
+    const QColor shadow = to_qcolor(look_.font_shadow);
+    const QColor ink = to_qcolor(look_.font[static_cast<std::size_t>(state)]);
+    p.setClipRect(r);
+    for (const QString& line : lines) {
+        const QString shown = fm.elidedText(line, Qt::ElideRight, content.width());
+        const QRectF line_rect(content.left(), y, content.width(), line_h);
+        p.setPen(shadow);
+        p.drawText(line_rect.translated(look_.shadow_offset_x, look_.shadow_offset_y), Qt::AlignCenter, shown);
+        p.setPen(ink);
+        p.drawText(line_rect, Qt::AlignCenter, shown);
+        y += line_h;
+    }
+}
+
+// ---- Cells and fixed buttons ----------------------------------------------------
+
+TicketCellButton::TicketCellButton(QWidget* parent) : SkinButton(parent) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setMinimumSize(fixed_size_);
+}
+
+void TicketCellButton::set_fixed_cell_size(QSize size) {
+    if (size == fixed_size_ && minimumSize() == size) return;
+    fixed_size_ = size;
+    setMinimumSize(size);
+    updateGeometry();
+}
+
+TicketCellSlot::TicketCellSlot(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedSize(fixed_size_);
+}
+
+void TicketCellSlot::set_fixed_cell_size(QSize size) {
+    if (size == fixed_size_ && this->size() == size) return;
+    fixed_size_ = size;
+    setFixedSize(size);
+    updateGeometry();
+}
+
+void TicketCellSlot::resizeEvent(QResizeEvent* e) {
+    // The cell button fills its slot; the slot clips it.
+    for (QObject* child : children()) {
+        if (auto* w = qobject_cast<QWidget*>(child)) w->setGeometry(QRect(QPoint(0, 0), e->size()));
+    }
+    QWidget::resizeEvent(e);
+}
+
+FixedActionButton::FixedActionButton(QWidget* parent) : SkinButton(parent) { setMinimumSize(fixed_size_); }
+
+void FixedActionButton::set_fixed_action_size(QSize size) {
+    fixed_size_ = size;
+    setMinimumSize(size);
+    updateGeometry();
+}
+
+// ---- BrushCircle ----------------------------------------------------------------
+
+BrushCircle::BrushCircle(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    setAttribute(Qt::WA_NoSystemBackground, true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+std::vector<QPointF> BrushCircle::loop_points(QPointF centre, double rx, double ry, double phase) {
+    std::vector<QPointF> points;
+    points.reserve(45);
+    for (int k = 0; k <= 44; ++k) {
+        const double t = 2.0 * kPi * k / 44.0;
+        const double w = 1.0 + 0.055 * std::sin(3.0 * t + phase) + 0.035 * std::cos(5.0 * t + phase);
+        points.emplace_back(centre.x() + rx * w * std::cos(t), centre.y() + ry * w * std::sin(t));
+    }
+    return points;
+}
+
+void BrushCircle::paintEvent(QPaintEvent*) {
+    last_strokes_ = 0;
+    if (width() <= 0 || height() <= 0) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QPointF c(width() / 2.0, height() / 2.0);
+    const double rx = std::max(10.0, 0.42 * width());
+    const double ry = std::max(10.0, 0.36 * height());
+    auto stroke = [&](QPointF centre, double a, double b, double phase, colors::Rgba colour, double line) {
+        const std::vector<QPointF> pts = loop_points(centre, a, b, phase);
+        QPen pen(to_qcolor(colour), line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(pen);
+        p.drawPolyline(pts.data(), static_cast<int>(pts.size()));
+        ++last_strokes_;
+    };
+    stroke(c, rx, ry, 0.0, {0.82, 0.04, 0.03, 0.92}, 4.0);
+    stroke(c + QPointF(1.5, -1.0), 0.96 * rx, 1.05 * ry, 0.35, {1.0, 0.13, 0.08, 0.42}, 2.0);
+}
+
+// ---- FateBackdrop ----------------------------------------------------------------
+
+FateBackdrop::FateBackdrop(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+void FateBackdrop::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const double W = width();
+    const double H = height();
+    p.fillRect(rect(), QColor("#100d13"));
+    p.setRenderHint(QPainter::Antialiasing, true);
+
+    // Table glow: nine fading rings around a point above the middle.
+    const QPointF glow(0.5 * W, 0.3 * H);
+    const double R = 0.62 * std::max(W, H);
+    for (int i = 0; i <= 8; ++i) {
+        const double a = std::max(0.07 - 0.006 * i, 0.012);
+        p.setPen(QPen(to_qcolor({0.78, 0.47, 0.18, a}), 2.0));
+        const double radius = R * (1.0 - 0.075 * i);
+        QPolygonF ring;
+        for (int k = 0; k <= 96; ++k) {
+            const double t = 2.0 * kPi * k / 96.0;
+            ring << QPointF(glow.x() + radius * std::cos(t), glow.y() + radius * std::sin(t));
+        }
+        p.drawPolyline(ring);
+    }
+    p.setPen(QPen(to_qcolor({0.11, 0.08, 0.11, 0.36}), 2.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.06 * W, 0.08 * H, 0.88 * W, 0.72 * H));
+
+    // Contract lines.
+    p.setPen(QPen(to_qcolor({0.93, 0.72, 0.35, 0.065}), 1.0));
+    for (double y = -80; y < std::floor(H) + 120; y += 42) p.drawLine(QPointF(0, y), QPointF(W, y + 0.1 * W));
+    p.setPen(QPen(to_qcolor({0.5, 0.29, 0.18, 0.055}), 1.0));
+    for (double x = -120; x < std::floor(W) + 120; x += 76) p.drawLine(QPointF(x, 0), QPointF(x + 0.1 * H, H));
+
+    // Gold dust: positions depend only on the index and the size.
+    p.setPen(Qt::NoPen);
+    p.setBrush(to_qcolor({0.95, 0.7, 0.31, 0.1}));
+    for (int i = 0; i < 48; ++i) {
+        const double x = frac(std::sin(12.9898 * i) * 43758.5453) * W;
+        const double y = frac(std::sin(78.233 * i) * 24634.6345) * H;
+        const double r = 0.8 + frac(0.37 * i);
+        p.drawEllipse(QPointF(x, y), r, r);
+    }
+}
+
+// ---- PictureLayer -----------------------------------------------------------------
+
+PictureLayer::PictureLayer(std::string texture, QWidget* parent) : QWidget(parent), texture_(std::move(texture)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+}
+
+void PictureLayer::set_tint(const colors::Rgba& tint) {
+    if (tint == tint_) return;
+    tint_ = tint;
+    update();
+}
+
+void PictureLayer::paintEvent(QPaintEvent*) {
+    const QPixmap& pix = SkinCache::instance().tinted(texture_, tint_);
+    if (pix.isNull()) return;  // the backdrop beneath still shows
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawPixmap(rect(), pix);
+}
+
+// ---- StyledPanel -------------------------------------------------------------------
+
+StyledPanel::StyledPanel(const colors::StyleBox& box, QWidget* parent) : QFrame(parent), box_(box) {
+    setFrameShape(QFrame::NoFrame);
+}
+
+void StyledPanel::set_box(const colors::StyleBox& box) {
+    box_ = box;
+    update();
+}
+
+QMargins StyledPanel::content_margins(int left, int right, int top, int bottom) const {
+    const colors::Margins m = box_.content();
+    return QMargins(left + static_cast<int>(m.left), top + static_cast<int>(m.top), right + static_cast<int>(m.right),
+                    bottom + static_cast<int>(m.bottom));
+}
+
+void StyledPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paint_style_box(p, QRectF(rect()), box_);
+}
+
+}  // namespace cindermoth::app

@@ -1,0 +1,147 @@
+#pragma once
+// The game's own widget classes. Each paints itself with QPainter from a look
+// description of the core (core/ui/colors.h); none uses style sheets, so a
+// refresh only swaps data and repaints.
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QPointF>
+#include <QSize>
+#include <QWidget>
+#include <vector>
+
+#include "core/ui/colors.h"
+
+namespace cindermoth::app {
+
+// A button painted from a ButtonLook: the box and font colour of its state
+// (normal, hover, pressed, disabled), the caption centred line by line with a
+// one-pixel shadow, and every line clipped with an ellipsis to the content box.
+class SkinButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit SkinButton(QWidget* parent = nullptr);
+    void set_look(const colors::ButtonLook& look);
+    const colors::ButtonLook& look() const { return look_; }
+    // Which of the four states paints now.
+    colors::ButtonState visual_state() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    colors::ButtonLook look_;
+    bool hovered_ = false;
+};
+
+// A ticket cell: its minimum size is its fixed cell size alone, whatever its
+// caption, so a long caption never widens the board.
+class TicketCellButton : public SkinButton {
+    Q_OBJECT
+public:
+    explicit TicketCellButton(QWidget* parent = nullptr);
+    void set_fixed_cell_size(QSize size);
+    QSize fixed_cell_size() const { return fixed_size_; }
+    QSize sizeHint() const override { return fixed_size_; }
+    QSize minimumSizeHint() const override { return fixed_size_; }
+
+private:
+    QSize fixed_size_{124, 88};
+};
+
+// The grid's holder of one cell: the same fixed size, applied at once.
+class TicketCellSlot : public QWidget {
+    Q_OBJECT
+public:
+    explicit TicketCellSlot(QWidget* parent = nullptr);
+    void set_fixed_cell_size(QSize size);
+    QSize fixed_cell_size() const { return fixed_size_; }
+    QSize sizeHint() const override { return fixed_size_; }
+    QSize minimumSizeHint() const override { return fixed_size_; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    QSize fixed_size_{124, 88};
+};
+
+// The special-actions buttons: a fixed minimum size that a caption never grows.
+class FixedActionButton : public SkinButton {
+    Q_OBJECT
+public:
+    explicit FixedActionButton(QWidget* parent = nullptr);
+    void set_fixed_action_size(QSize size);
+    QSize sizeHint() const override { return fixed_size_; }
+    QSize minimumSizeHint() const override { return fixed_size_; }
+
+private:
+    QSize fixed_size_{104, 44};
+};
+
+// A hand-brushed red ring drawn inside its own rectangle; passes input through.
+class BrushCircle : public QWidget {
+    Q_OBJECT
+public:
+    explicit BrushCircle(QWidget* parent = nullptr);
+    // The closed 45-point loop of one stroke, for painting and for tests.
+    static std::vector<QPointF> loop_points(QPointF centre, double rx, double ry, double phase);
+    // How many strokes the last paint drew (0 for an empty rectangle).
+    int last_stroke_count() const { return last_strokes_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    int last_strokes_ = 0;
+};
+
+// The table backdrop behind everything: glow rings, cloth, contract lines and
+// gold dust that stays put between paints.
+class FateBackdrop : public QWidget {
+    Q_OBJECT
+public:
+    explicit FateBackdrop(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// A full-screen picture scaled to fill, multiplied by a tint; passes input through.
+class PictureLayer : public QWidget {
+    Q_OBJECT
+public:
+    PictureLayer(std::string texture, QWidget* parent = nullptr);
+    void set_tint(const colors::Rgba& tint);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    std::string texture_;
+    colors::Rgba tint_{1, 1, 1, 1};
+};
+
+// A container painted with a style box (flat or picture); its layout's margins
+// are the box's content margins plus the panel's own inner margins.
+class StyledPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit StyledPanel(const colors::StyleBox& box, QWidget* parent = nullptr);
+    void set_box(const colors::StyleBox& box);
+    const colors::StyleBox& box() const { return box_; }
+    // The layout margins for inner margins l/r/t/b on top of the box's own.
+    QMargins content_margins(int left, int right, int top, int bottom) const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    colors::StyleBox box_;
+};
+
+}  // namespace cindermoth::app

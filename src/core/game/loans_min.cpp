@@ -1,0 +1,140 @@
+// The black-umbrella loan, as far as a shortfall needs it: the limit, the
+// rate, the interest step of each bought round, the loan offer that opens
+// when the purse is short, and the quiet draw to the limit. The rest-screen
+// loan rows and repaying belong to the full loan account.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game/scratch_game.h"
+#include "core/platform/utf8.h"
+
+namespace cindermoth {
+
+int64_t ScratchGame::_loan_limit() const {
+    int64_t limit = LOAN_LIMIT + loan_limit_bonus;
+    limit += 500 * stage_talent_upgrades.get("loan_boost");
+    limit += 100 * _meta_level("black_credit");
+    limit += 1000 * upgrade_levels.get("relic_black_umbrella_badge");
+    limit -= 100 * upgrade_levels.get("story_loan_blacklist");
+    return std::max<int64_t>(0, limit);
+}
+
+int64_t ScratchGame::_loan_remaining_limit() const {
+    return std::max<int64_t>(0, _loan_limit() - loan_balance);
+}
+
+double ScratchGame::_loan_interest_rate() const {
+    double rate = stage_talent_upgrades.get("loan_boost") > 0 ? 1.35 : 1.2;
+    if (upgrade_levels.get("relic_black_umbrella_badge") > 0) rate = 1.1;
+    rate -= 0.02 * static_cast<double>(_meta_level("interest_talk"));
+    return std::max(rate, 1.1);
+}
+
+int64_t ScratchGame::_loan_interest_percent() const {
+    return static_cast<int64_t>(std::round((_loan_interest_rate() - 1.0) * 100.0));
+}
+
+int64_t ScratchGame::_loan_next_balance() const { return _loan_next_balance(loan_balance); }
+
+int64_t ScratchGame::_loan_next_balance(int64_t balance) const {
+    if (balance <= 0) return 0;
+    // The product is a double on purpose: a hair above a whole number rounds
+    // up, which is how the ledger has always rolled (100 at 1.1 gives 111).
+    const double grown = std::ceil(static_cast<double>(balance) * _loan_interest_rate());
+    return std::max<int64_t>(balance + 1, clamp_to_int64(grown));
+}
+
+std::string ScratchGame::_apply_loan_interest() {
+    if (loan_balance <= 0) return "";
+    const int64_t before = loan_balance;
+    loan_balance = _loan_next_balance(before);
+    return utf8::format("\n黑伞账册滚息%lld -> %lld", static_cast<long long>(before),
+                        static_cast<long long>(loan_balance));
+}
+
+int64_t ScratchGame::_rounded_loan_amount(int64_t required_amount) {
+    const double steps = std::ceil(static_cast<double>(required_amount) / 50.0);
+    return std::max<int64_t>(50, static_cast<int64_t>(steps) * 50);
+}
+
+void ScratchGame::_open_loan_offer_popup(int64_t required_amount) {
+    loan_unlocked = true;
+    const std::string body = utf8::format(
+        "你伸手去摸钱袋，才发现灵印不够。门边那把黑伞早已撑开，伞下的人像是一直在等你。\n\n"
+        "黑伞放印人压低了声音：差多少，我都能先垫上。只是这笔账会自己长大，每买一份新契，欠印滚息%lld%%。\n\n"
+        "黑伞账册最多借给你%lld灵印。想从容地借和还，等本回合结算后，到休整页再来找我。",
+        static_cast<long long>(_loan_interest_percent()), static_cast<long long>(_loan_limit()));
+    _fill_story_popup_direct("黑伞放印人", body);
+
+    std::vector<int64_t> amounts;
+    for (const int64_t wanted : {_rounded_loan_amount(required_amount), int64_t{100}, int64_t{200}}) {
+        const int64_t amount = std::min(wanted, _loan_remaining_limit());
+        if (amount > 0 && std::find(amounts.begin(), amounts.end(), amount) == amounts.end()) {
+            amounts.push_back(amount);
+        }
+    }
+    Column& actions = ui.story_popup.actions;
+    for (const int64_t amount : amounts) {
+        Entry e;
+        e.text = utf8::format("%lld灵印\n当前欠印变为%lld，下回合%lld", static_cast<long long>(amount),
+                              static_cast<long long>(loan_balance + amount),
+                              static_cast<long long>(_loan_next_balance(loan_balance + amount)));
+        e.look.style = "contract";
+        e.look.min_height = 58;
+        e.action = Action::with_index("_accept_loan_offer", amount);
+        actions.add(std::move(e));
+    }
+    if (amounts.empty()) {
+        Entry line;
+        line.kind = EntryKind::Label;
+        line.text = utf8::format("黑伞账册已经到达%lld灵印上限，不能继续借", static_cast<long long>(_loan_limit()));
+        actions.add(std::move(line));
+    }
+    Entry refuse;
+    refuse.text = "先不借了\n黑伞放印人收回借据：我记住你了";
+    refuse.look.style = "contract";
+    refuse.look.min_height = 58;
+    refuse.action = Action::of("_close_story_popup");
+    actions.add(std::move(refuse));
+    ui.story_popup.visible = true;
+    _update_hud();
+}
+
+void ScratchGame::_accept_loan_offer(int64_t amount) { _borrow_loan(amount, true); }
+
+void ScratchGame::_borrow_loan(int64_t amount, bool close_popup) {
+    if (amount <= 0) return;
+    const int64_t lent = std::min(amount, _loan_remaining_limit());
+    if (lent <= 0) {
+        _set_log(utf8::format("黑伞账册已经到达%lld灵印上限，不能继续借", static_cast<long long>(_loan_limit())));
+        if (close_popup) _close_story_popup();
+        _update_hud();
+        return;
+    }
+    loan_unlocked = true;
+    gold += lent;
+    loan_balance += lent;
+    if (close_popup) _close_story_popup();
+    const bool event_pending = between_round_event.is_object() && !between_round_event.empty() &&
+                               !between_round_event_resolved;
+    const std::string hint = close_popup && event_pending ? " 资金已到账，可以继续处理刚才的事件。" : "";
+    _set_log(utf8::format("黑伞放印人借给你%lld灵印。当前高息契欠印：%lld/%lld。%s", static_cast<long long>(lent),
+                          static_cast<long long>(loan_balance), static_cast<long long>(_loan_limit()),
+                          hint.c_str()));
+    _update_hud();
+    if (static_cast<int64_t>(cell_values.size()) >= _active_cell_count()) _update_cells();
+    // The payment that fell short is not retried: the player presses it again.
+    if (shop_active) _show_talent_shop();
+}
+
+int64_t ScratchGame::_borrow_to_loan_limit_quiet() {
+    const int64_t amount = _loan_remaining_limit();
+    if (amount <= 0) return 0;
+    loan_unlocked = true;
+    gold += amount;
+    loan_balance += amount;
+    return amount;
+}
+
+}  // namespace cindermoth

@@ -1,0 +1,644 @@
+// The run file: the whole run state, written at the save points of a run and
+// read back by "续局". Loading builds the run in a fresh game object, bounds
+// every value, and only then takes it over, so a damaged file changes nothing.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <string_view>
+#include <system_error>
+
+#include "core/data/items.h"
+#include "core/game/run_file_codec.h"
+#include "core/game/scratch_game.h"
+#include "core/platform/atomic_file.h"
+
+namespace cindermoth {
+
+namespace {
+
+const std::initializer_list<std::string_view> kRunSections = {"run"};
+constexpr int64_t kRunFileVersion = 1;
+
+// ---- Writing a field ------------------------------------------------------
+
+Json encode(int64_t v) { return v; }
+Json encode(double v) { return v; }
+Json encode(bool v) { return v; }
+Json encode(const std::string& v) { return v; }
+Json encode(const Json& v) { return v; }
+
+template <class V>
+Json encode(const OrderedMap<V>& map) {
+    Json out = Json::object();
+    for (const auto& [key, value] : map) out[key] = encode(value);
+    return out;
+}
+
+// Integer keys are spelled as text: the file's dictionaries have text keys.
+template <class V>
+Json encode(const IntMap<V>& map) {
+    Json out = Json::object();
+    for (const auto& [key, value] : map) out[std::to_string(key)] = encode(value);
+    return out;
+}
+
+template <class T>
+Json encode(const std::vector<T>& list) {
+    Json out = Json::array();
+    for (const auto& value : list) out.push_back(encode(value));
+    return out;
+}
+
+Json encode(const std::vector<bool>& list) {
+    Json out = Json::array();
+    for (bool value : list) out.push_back(value);
+    return out;
+}
+
+// ---- Reading a field ------------------------------------------------------
+// Scalars of the wrong kind leave the field at its fresh default; dictionaries
+// and lists of the wrong kind read as empty.
+
+void decode(const Json& v, int64_t& field) {
+    if (v.is_number() || v.is_boolean()) field = save_files::bounded_int(as_int(v, field));
+}
+void decode(const Json& v, double& field) {
+    if (v.is_number()) field = save_files::bounded_real(as_real(v, field));
+}
+void decode(const Json& v, bool& field) { field = as_bool(v, field); }
+void decode(const Json& v, std::string& field) { field = as_text(v, field); }
+void decode(const Json& v, Json& field) { field = ScratchGame::_saved_dictionary(v); }
+
+template <class V>
+V element_as(const Json& v);
+template <>
+int64_t element_as<int64_t>(const Json& v) {
+    return save_files::bounded_int(as_int(v, 0));
+}
+template <>
+bool element_as<bool>(const Json& v) {
+    return as_bool(v, false);
+}
+template <>
+std::string element_as<std::string>(const Json& v) {
+    return as_text(v, "");
+}
+template <>
+Json element_as<Json>(const Json& v) {
+    return save_files::bounded_record(v);
+}
+
+template <class V>
+void decode(const Json& v, OrderedMap<V>& field) {
+    field.clear();
+    const Json dict = ScratchGame::_saved_dictionary(v);
+    for (auto it = dict.begin(); it != dict.end(); ++it) field.set(it.key(), element_as<V>(it.value()));
+}
+
+template <class V>
+void decode(const Json& v, IntMap<V>& field) {
+    field.clear();
+    for (const auto& [key, value] : ScratchGame::_saved_int_key_dictionary(v)) field.set(key, element_as<V>(value));
+}
+
+void decode(const Json& v, std::vector<int64_t>& field) { field = ScratchGame::_saved_int_array(v); }
+void decode(const Json& v, std::vector<std::string>& field) { field = ScratchGame::_saved_string_array(v); }
+void decode(const Json& v, std::vector<bool>& field) { field = ScratchGame::_saved_bool_array(v); }
+void decode(const Json& v, std::vector<Json>& field) { field = ScratchGame::_saved_dictionary_array(v); }
+
+// ---- The table of stored fields -------------------------------------------
+
+struct RunField {
+    std::string_view key;
+    Json (*save)(const ScratchGame&);
+    // Null for a key that is written but never read back.
+    void (*load)(ScratchGame&, const Json&);
+    // Moves the field from a staged game into the live one.
+    void (*adopt)(ScratchGame& to, ScratchGame& from);
+};
+
+template <auto Member>
+constexpr RunField field(std::string_view key) {
+    return RunField{key, [](const ScratchGame& g) { return encode(g.*Member); },
+                    [](ScratchGame& g, const Json& v) { decode(v, g.*Member); },
+                    [](ScratchGame& to, ScratchGame& from) { to.*Member = std::move(from.*Member); }};
+}
+
+// Written so the file shows it, never read: a resume always starts outside
+// the regret contract's confirmation.
+template <auto Member>
+constexpr RunField written_only(std::string_view key) {
+    RunField f = field<Member>(key);
+    f.load = nullptr;
+    f.adopt = nullptr;
+    return f;
+}
+
+using G = ScratchGame;
+
+// Keys 3 to 103 of the file, in the file's order. `version` and `rng_state`
+// come first and are handled on their own.
+const RunField kRunFields[] = {
+    field<&G::selected_difficulty>("selected_difficulty"),
+    field<&G::game_mode>("game_mode"),
+    field<&G::round_index>("round_index"),
+    field<&G::run_round_limit>("run_round_limit"),
+    field<&G::gold>("gold"),
+    field<&G::loan_unlocked>("loan_unlocked"),
+    field<&G::loan_balance>("loan_balance"),
+    field<&G::loan_limit_bonus>("loan_limit_bonus"),
+    field<&G::talent_purchases>("talent_purchases"),
+    field<&G::debt_extra>("debt_extra"),
+    field<&G::paid_debt_rounds>("paid_debt_rounds"),
+    field<&G::run_awarded>("run_awarded"),
+    field<&G::completed_stage_count>("completed_stage_count"),
+    field<&G::stage_talent_points>("stage_talent_points"),
+    field<&G::pending_stage_talent_points>("pending_stage_talent_points"),
+    field<&G::stage_talent_upgrades>("stage_talent_upgrades"),
+    field<&G::paid_talent_upgrades>("paid_talent_upgrades"),
+    field<&G::stage_reward_shop_active>("stage_reward_shop_active"),
+    field<&G::stage_gold_converted>("stage_gold_converted"),
+    field<&G::stage_conversion_gold>("stage_conversion_gold"),
+    field<&G::stage_conversion_points>("stage_conversion_points"),
+    field<&G::discovery_used_this_round>("discovery_used_this_round"),
+    field<&G::discovery_count_this_round>("discovery_count_this_round"),
+    field<&G::layer_contract_seen_rounds>("layer_contract_seen_rounds"),
+    field<&G::regret_contract_last_round>("regret_contract_last_round"),
+    written_only<&G::regret_contract_confirming_sale>("regret_contract_confirming_sale"),
+    field<&G::event_seen_counts>("event_seen_counts"),
+    field<&G::fixed_item_merchant_seen_rounds>("fixed_item_merchant_seen_rounds"),
+    field<&G::pending_linked_events>("pending_linked_events"),
+    field<&G::stranger_loan_active>("stranger_loan_active"),
+    field<&G::stranger_loan_due_round>("stranger_loan_due_round"),
+    field<&G::stranger_loan_amount>("stranger_loan_amount"),
+    field<&G::stranger_loan_name>("stranger_loan_name"),
+    field<&G::item_inventory>("item_inventory"),
+    field<&G::item_offer_bonus>("item_offer_bonus"),
+    field<&G::item_gold_dust_bonus>("item_gold_dust_bonus"),
+    field<&G::item_straight_paving_bonus>("item_straight_paving_bonus"),
+    field<&G::next_debt_reduction>("next_debt_reduction"),
+    field<&G::next_round_peek_bonus>("next_round_peek_bonus"),
+    field<&G::next_round_reroll_bonus>("next_round_reroll_bonus"),
+    field<&G::winner_chip_bonus>("winner_chip_bonus"),
+    field<&G::major_talent_id>("major_talent_id"),
+    field<&G::major_talent_options>("major_talent_options"),
+    field<&G::selected_character_id>("selected_character_id"),
+    field<&G::talent_intro_seen>("talent_intro_seen"),
+    field<&G::fast_story_mode>("fast_story_mode"),
+    field<&G::tutorial_seen>("tutorial_seen"),
+    field<&G::character_story_seen>("character_story_seen"),
+    field<&G::character_story_flags>("character_story_flags"),
+    field<&G::character_truth_score>("character_truth_score"),
+    field<&G::cell_values>("cell_values"),
+    field<&G::card_suits>("card_suits"),
+    field<&G::card_variants>("card_variants"),
+    field<&G::suit_peeked_cells>("suit_peeked_cells"),
+    field<&G::revealed_cells>("revealed_cells"),
+    field<&G::peeked_cells>("peeked_cells"),
+    field<&G::hidden_from_merchant>("hidden_from_merchant"),
+    field<&G::merchant_overrides>("merchant_overrides"),
+    field<&G::merchant_suit_overrides>("merchant_suit_overrides"),
+    field<&G::poker_final_rank_overrides>("poker_final_rank_overrides"),
+    field<&G::poker_final_suit_overrides>("poker_final_suit_overrides"),
+    field<&G::scratched_count>("scratched_count"),
+    field<&G::mask_uses_left>("mask_uses_left"),
+    field<&G::hide_uses_left>("hide_uses_left"),
+    field<&G::poker_suit_ink_used>("poker_suit_ink_used"),
+    field<&G::poker_rank_up_used>("poker_rank_up_used"),
+    field<&G::poker_rank_down_used>("poker_rank_down_used"),
+    field<&G::poker_fake_used>("poker_fake_used"),
+    field<&G::poker_round_bonus_upgrades>("poker_round_bonus_upgrades"),
+    field<&G::poker_rank_bonus_copies>("poker_rank_bonus_copies"),
+    field<&G::poker_card_bonus_copies>("poker_card_bonus_copies"),
+    field<&G::poker_card_removed_copies>("poker_card_removed_copies"),
+    field<&G::poker_special_card_copies>("poker_special_card_copies"),
+    field<&G::poker_tail_reroll_used>("poker_tail_reroll_used"),
+    field<&G::poker_mark_rank>("poker_mark_rank"),
+    field<&G::poker_favored_suit>("poker_favored_suit"),
+    field<&G::mahjong_wall>("mahjong_wall"),
+    field<&G::mahjong_phase>("mahjong_phase"),
+    field<&G::mahjong_score_ghost_active>("mahjong_score_ghost_active"),
+    field<&G::last_cut_bonus>("last_cut_bonus"),
+    field<&G::parity_target>("parity_target"),
+    field<&G::current_offer>("current_offer"),
+    field<&G::current_expected_value>("current_expected_value"),
+    field<&G::current_combo_name>("current_combo_name"),
+    field<&G::current_true_prize>("current_true_prize"),
+    field<&G::payout_breakdown_title>("payout_breakdown_title"),
+    field<&G::payout_breakdown_total>("payout_breakdown_total"),
+    field<&G::payout_breakdown_entries>("payout_breakdown_entries"),
+    field<&G::merchant_offer_visible>("merchant_offer_visible"),
+    field<&G::negotiation_used>("negotiation_used"),
+    field<&G::merchant_bargain_bonus>("merchant_bargain_bonus"),
+    field<&G::round_resolved>("round_resolved"),
+    field<&G::shop_active>("shop_active"),
+    field<&G::rerolls_left>("rerolls_left"),
+    field<&G::upgrade_levels>("upgrade_levels"),
+    field<&G::between_round_event>("between_round_event"),
+    field<&G::between_round_event_resolved>("between_round_event_resolved"),
+    field<&G::story_popup_seen_round>("story_popup_seen_round"),
+    field<&G::pair_growth_bonus>("pair_growth_bonus"),
+    field<&G::straight_growth_bonus>("straight_growth_bonus"),
+    field<&G::same_growth_bonus>("same_growth_bonus"),
+};
+
+static_assert(std::size(kRunFields) == 101, "the run file holds 101 run fields after version and rng_state");
+
+// ---- The generator state ----------------------------------------------------
+// PCG's state uses all 64 bits, so it is written as an unsigned JSON integer.
+// A negative integer (a signed writer) or a decimal text is taken as well.
+
+bool read_rng_state(const Json& v, uint64_t& out) {
+    if (v.is_number_unsigned()) {
+        out = v.get<uint64_t>();
+        return true;
+    }
+    if (v.is_number_integer()) {
+        out = static_cast<uint64_t>(v.get<int64_t>());
+        return true;
+    }
+    if (v.is_string()) {
+        const std::string& text = v.get_ref<const std::string&>();
+        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
+    }
+    return false;
+}
+
+// ---- Bounds on what a loaded run may hold ------------------------------------
+
+using save_files::clamp_int;
+
+// Counts and levels of a real run stay far below these.
+constexpr int64_t kMaxLevel = 999;
+constexpr int64_t kMaxCount = 9999;
+constexpr int64_t kMaxDeckCopies = 99;
+constexpr int64_t kMaxRounds = 999;
+constexpr std::size_t kMaxWallTiles = 512;
+
+bool is_known_mode(std::string_view mode) { return mode == "scratch" || mode == "poker" || mode == "mahjong"; }
+
+bool is_known_difficulty(std::string_view id) {
+    return id == "easy" || id == "normal" || id == "hard" || id == "nightmare";
+}
+
+bool is_suit(std::string_view suit) {
+    const auto& suits = ScratchGame::POKER_SUITS;
+    return std::find(suits.begin(), suits.end(), suit) != suits.end();
+}
+
+bool is_known_variant(std::string_view v) {
+    return v.empty() || v == "gold" || v == "ghost" || v == "sealed" || v == "debt" || v == "transparent" ||
+           v == "high_score" || v == "void";
+}
+
+// "12|红心", or with a variant "1|黑桃|gold".
+bool is_card_key(std::string_view key, bool special) {
+    const auto bar = key.find('|');
+    if (bar == std::string_view::npos) return false;
+    int64_t rank = 0;
+    auto [ptr, ec] = std::from_chars(key.data(), key.data() + bar, rank);
+    if (ec != std::errc() || ptr != key.data() + bar || rank < 1 || rank > 13) return false;
+    std::string_view rest = key.substr(bar + 1);
+    const auto second = rest.find('|');
+    if (!special) return second == std::string_view::npos && is_suit(rest);
+    if (second == std::string_view::npos) return false;
+    const std::string_view variant = rest.substr(second + 1);
+    return is_suit(rest.substr(0, second)) && !variant.empty() && variant != "void" && is_known_variant(variant);
+}
+
+void bound_levels(LevelMap& map, int64_t lo, int64_t hi) {
+    for (auto& [key, level] : map) level = clamp_int(level, lo, hi);
+}
+
+void keep_card_keys(LevelMap& map, bool special, int64_t lo, int64_t hi) {
+    LevelMap kept;
+    for (const auto& [key, count] : map) {
+        if (is_card_key(key, special)) kept.set(key, clamp_int(count, lo, hi));
+    }
+    map = std::move(kept);
+}
+
+// The value domain of a cell on the given table.
+std::pair<int64_t, int64_t> cell_domain(std::string_view mode) {
+    if (mode == "poker") return {ScratchGame::POKER_RANK_MIN, ScratchGame::POKER_RANK_MAX};
+    if (mode == "mahjong") return {0, 33};
+    return {0, 6};  // a digit, or 0 for a cell the dream reroll voided
+}
+
+template <class V>
+void keep_cells(IntMap<V>& map, int64_t cell_count) {
+    IntMap<V> kept;
+    for (auto& [index, value] : map) {
+        if (index >= 0 && index < cell_count) kept.set(index, std::move(value));
+    }
+    map = std::move(kept);
+}
+
+// Scalars, maps and records: everything but the per-cell lists.
+void bound_run_values(ScratchGame& g) {
+    if (!is_known_mode(g.game_mode)) g.game_mode = "scratch";
+    // Any other id plays as "normal" anyway; storing it so keeps texts short.
+    if (!is_known_difficulty(g.selected_difficulty)) g.selected_difficulty = "normal";
+
+    g.round_index = clamp_int(g.round_index, 1, kMaxRounds);
+    g.run_round_limit = clamp_int(g.run_round_limit, 1, kMaxRounds);
+    g.completed_stage_count = clamp_int(g.completed_stage_count, 0, 3);
+    g.loan_balance = clamp_int(g.loan_balance, 0, save_files::kMaxMagnitude);
+    g.talent_purchases = clamp_int(g.talent_purchases, 0, kMaxCount);
+    g.stage_talent_points = clamp_int(g.stage_talent_points, 0, kMaxCount);
+    g.pending_stage_talent_points = clamp_int(g.pending_stage_talent_points, 0, kMaxCount);
+    g.stage_conversion_points = clamp_int(g.stage_conversion_points, 0, kMaxCount);
+    g.discovery_count_this_round = clamp_int(g.discovery_count_this_round, 0, kMaxCount);
+    g.next_round_peek_bonus = clamp_int(g.next_round_peek_bonus, 0, kMaxLevel);
+    g.next_round_reroll_bonus = clamp_int(g.next_round_reroll_bonus, 0, kMaxLevel);
+    g.item_straight_paving_bonus = clamp_int(g.item_straight_paving_bonus, 0, kMaxLevel);
+    g.item_gold_dust_bonus = clamp_int(g.item_gold_dust_bonus, -kMaxLevel, kMaxLevel);
+    g.rerolls_left = clamp_int(g.rerolls_left, 0, kMaxLevel);
+    g.mask_uses_left = clamp_int(g.mask_uses_left, 0, kMaxLevel);
+    g.hide_uses_left = clamp_int(g.hide_uses_left, 0, kMaxLevel);
+    g.parity_target = clamp_int(g.parity_target, 0, 2);
+    g.poker_mark_rank = clamp_int(g.poker_mark_rank, 0, ScratchGame::POKER_RANK_MAX);
+    if (!g.poker_favored_suit.empty() && !is_suit(g.poker_favored_suit)) g.poker_favored_suit.clear();
+
+    bound_levels(g.upgrade_levels, -kMaxLevel, kMaxLevel);
+    bound_levels(g.paid_talent_upgrades, -kMaxLevel, kMaxLevel);
+    bound_levels(g.stage_talent_upgrades, -kMaxLevel, kMaxLevel);
+    bound_levels(g.poker_round_bonus_upgrades, -kMaxLevel, kMaxLevel);
+    bound_levels(g.event_seen_counts, 0, kMaxCount);
+
+    LevelMap items;
+    for (const auto& [id, count] : g.item_inventory) {
+        // An id no catalog knows could be neither shown, used nor discarded.
+        if (items::is_known_item(id)) items.set(id, clamp_int(count, 0, kMaxLevel));
+    }
+    g.item_inventory = std::move(items);
+
+    // Deck edits: a malformed key would read as an ace of spades, and a huge
+    // count would make the deck builder loop for ever.
+    IntMap<int64_t> ranks;
+    for (const auto& [rank, copies] : g.poker_rank_bonus_copies) {
+        if (rank >= ScratchGame::POKER_RANK_MIN && rank <= ScratchGame::POKER_RANK_MAX) {
+            ranks.set(rank, clamp_int(copies, -kMaxDeckCopies, kMaxDeckCopies));
+        }
+    }
+    g.poker_rank_bonus_copies = std::move(ranks);
+    keep_card_keys(g.poker_card_bonus_copies, false, -kMaxDeckCopies, kMaxDeckCopies);
+    keep_card_keys(g.poker_card_removed_copies, false, 0, kMaxCount);
+    keep_card_keys(g.poker_special_card_copies, true, 0, kMaxDeckCopies);
+
+    std::vector<Json> wall;
+    for (const Json& entry : g.mahjong_wall) {
+        if (wall.size() >= kMaxWallTiles) break;
+        const Json* tile = entry.contains("tile") ? &entry["tile"] : nullptr;
+        if (!tile || !tile->is_number()) continue;
+        const int64_t code = as_int(*tile, -1);
+        if (code < 0 || code > 33) continue;
+        std::string variant = jtext(entry, "variant");
+        if (!is_known_variant(variant) || variant == "void") variant.clear();
+        wall.push_back(Json{{"tile", code}, {"variant", variant}});
+    }
+    g.mahjong_wall = std::move(wall);
+}
+
+// The ticket: at most MAX_CELL_COUNT cells, every list as long as the longest,
+// every value within its table's domain, overrides only on existing cells.
+void bound_cells(ScratchGame& g) {
+    const auto max_cells = static_cast<std::size_t>(ScratchGame::MAX_CELL_COUNT);
+    auto cut = [&](auto& list) {
+        if (list.size() > max_cells) list.resize(max_cells);
+    };
+    cut(g.cell_values);
+    cut(g.card_suits);
+    cut(g.card_variants);
+    cut(g.revealed_cells);
+    cut(g.peeked_cells);
+    cut(g.suit_peeked_cells);
+    cut(g.hidden_from_merchant);
+
+    const auto [lo, hi] = cell_domain(g.game_mode);
+    const bool poker = g.game_mode == "poker";
+    std::size_t n = std::max({g.cell_values.size(), g.card_suits.size(), g.card_variants.size(),
+                              g.revealed_cells.size(), g.peeked_cells.size(), g.suit_peeked_cells.size(),
+                              g.hidden_from_merchant.size()});
+    if (n > 0) {
+        g.cell_values.resize(n, g.game_mode == "mahjong" ? 0 : 1);
+        g.card_suits.resize(n, poker ? ScratchGame::POKER_SUITS.front() : std::string());
+        g.card_variants.resize(n);
+        g.revealed_cells.resize(n, false);
+        g.peeked_cells.resize(n, false);
+        g.suit_peeked_cells.resize(n, false);
+        g.hidden_from_merchant.resize(n, false);
+    }
+    for (auto& value : g.cell_values) value = clamp_int(value, lo, hi);
+    for (auto& suit : g.card_suits) {
+        if (poker && !is_suit(suit)) suit = ScratchGame::POKER_SUITS.front();
+        if (!poker && !suit.empty() && !is_suit(suit)) suit.clear();
+    }
+    for (auto& variant : g.card_variants) {
+        if (!is_known_variant(variant)) variant.clear();
+    }
+
+    const auto cells = static_cast<int64_t>(n);
+    keep_cells(g.merchant_overrides, cells);
+    keep_cells(g.merchant_suit_overrides, cells);
+    keep_cells(g.poker_final_rank_overrides, cells);
+    keep_cells(g.poker_final_suit_overrides, cells);
+    for (auto& [index, value] : g.merchant_overrides) value = clamp_int(value, lo, hi);
+    for (auto& [index, rank] : g.poker_final_rank_overrides) {
+        rank = clamp_int(rank, ScratchGame::POKER_RANK_MIN, ScratchGame::POKER_RANK_MAX);
+    }
+    IntMap<std::string> suits;
+    for (auto& [index, suit] : g.merchant_suit_overrides) {
+        if (is_suit(suit)) suits.set(index, suit);
+    }
+    g.merchant_suit_overrides = std::move(suits);
+    suits.clear();
+    for (auto& [index, suit] : g.poker_final_suit_overrides) {
+        if (is_suit(suit)) suits.set(index, suit);
+    }
+    g.poker_final_suit_overrides = std::move(suits);
+}
+
+void copy_progress_fields(ScratchGame& to, const ScratchGame& from) {
+    to.meta_points = from.meta_points;
+    to.meta_upgrades = from.meta_upgrades;
+    to.character_points = from.character_points;
+    to.character_upgrades = from.character_upgrades;
+    to.highest_unlocked_difficulty_rank = from.highest_unlocked_difficulty_rank;
+    to.onboarding_tutorial_done = from.onboarding_tutorial_done;
+    to.settings_music_enabled = from.settings_music_enabled;
+    to.settings_sfx_enabled = from.settings_sfx_enabled;
+    to.settings_haptics_enabled = from.settings_haptics_enabled;
+    to.settings_fast_story_default = from.settings_fast_story_default;
+    to.settings_low_effects = from.settings_low_effects;
+    to.settings_high_contrast = from.settings_high_contrast;
+}
+
+}  // namespace
+
+// ---- Saving -------------------------------------------------------------------
+
+Json ScratchGame::_run_save_data() const {
+    Json data = Json::object();
+    data["version"] = kRunFileVersion;
+    data["rng_state"] = rng.state();
+    for (const RunField& f : kRunFields) data[std::string(f.key)] = f.save(*this);
+    return data;
+}
+
+bool ScratchGame::_should_auto_save_run() const {
+    if (choosing_character || choosing_major_talent) return false;
+    if (!ui.game_root.visible) return false;
+    if (cell_values.empty() && !shop_active && !round_resolved) return false;
+    // An ended run is known as such; the flags below only back that up for a
+    // run end that forgot to say so.
+    if (run_over) return false;
+    if (round_resolved && !shop_active) return false;
+    return true;
+}
+
+void ScratchGame::_auto_save_run() {
+    if (!_should_auto_save_run()) return;
+    ConfigFile file;
+    const Json data = _run_save_data();
+    for (auto it = data.begin(); it != data.end(); ++it) file.set_value("run", it.key(), it.value());
+    // A failed write is not the player's concern; the next save point tries again.
+    save_files::save_save_file(file, RUN_SAVE_PATH(), save_files::kMaxRunFileBytes, kRunSections);
+}
+
+bool ScratchGame::_has_run_save() const {
+    if (run_over) return false;
+    std::error_code ec;
+    return std::filesystem::exists(RUN_SAVE_PATH(), ec) ||
+           std::filesystem::exists(backup_path_for(RUN_SAVE_PATH()), ec);
+}
+
+void ScratchGame::_clear_run_save() {
+    // The backup goes too: it would otherwise bring the run back.
+    remove_file(RUN_SAVE_PATH());
+    remove_file(backup_path_for(RUN_SAVE_PATH()));
+    std::filesystem::path tmp = RUN_SAVE_PATH();
+    tmp += ".tmp";
+    remove_file(tmp);
+}
+
+void ScratchGame::_mark_run_over() {
+    run_over = true;
+    _clear_run_save();
+}
+
+// ---- Loading ------------------------------------------------------------------
+
+bool ScratchGame::_load_run_save() {
+    ConfigFile file;
+    if (save_files::load_save_file(file, RUN_SAVE_PATH(), save_files::kMaxRunFileBytes, kRunSections) ==
+        save_files::Found::None) {
+        return false;
+    }
+
+    // The run is read into a fresh game: a key the file lacks takes its start-up
+    // default instead of whatever the last run left in memory, and nothing of
+    // the live game changes until the whole file has been read and bounded.
+    auto staged = std::make_unique<ScratchGame>(data_dir_);
+    copy_progress_fields(*staged, *this);
+    staged->rng = rng;
+
+    uint64_t state = 0;
+    if (read_rng_state(file.get_value("run", "rng_state"), state)) staged->rng.set_state(state);
+    for (const RunField& f : kRunFields) {
+        if (!f.load || !file.has_key("run", f.key)) continue;
+        f.load(*staged, file.get_value("run", f.key));
+    }
+
+    bound_run_values(*staged);
+    // The mahjong stage is never shorter than its own round limit, whatever an
+    // older file stored.
+    if (staged->game_mode == "mahjong") {
+        staged->run_round_limit = std::max(staged->run_round_limit, staged->_stage_round_limit());
+    }
+    // A stage's last round is the one equal to its limit; a limit below the
+    // current round would never end the stage.
+    staged->run_round_limit = std::max(staged->run_round_limit, staged->round_index);
+
+    bound_cells(*staged);
+    staged->_ensure_round_cell_arrays();
+    bound_cells(*staged);
+    staged->scratched_count = clamp_int(staged->scratched_count, 0, staged->_active_cell_count());
+
+    for (const RunField& f : kRunFields) {
+        if (f.adopt) f.adopt(*this, *staged);
+    }
+    rng = staged->rng;
+
+    // Selections that were waiting for a press are not in the file: the run
+    // resumes with every tool idle, and an item that started one is still held.
+    regret_contract_confirming_sale = false;
+    mask_digit_mode.clear();
+    mask_digit_target_index = -1;
+    choosing_hide_cell = false;
+    pair_magnet_mode.clear();
+    pair_magnet_target_index = -1;
+    poker_tool_mode.clear();
+    poker_tool_target_index = -1;
+    poker_tool_item_id.clear();
+    poker_tool_deck_sample.clear();
+    dream_reroll_mode = false;
+    discard_confirm_item_id.clear();
+    run_over = false;
+    return true;
+}
+
+// ---- Resuming -------------------------------------------------------------------
+
+void ScratchGame::_continue_saved_game() {
+    if (run_over) {
+        // A file left over from a run that has ended (its removal failed) is
+        // never resumed; removing it again takes "续局" off the menu.
+        _clear_run_save();
+        _show_menu();
+        return;
+    }
+    if (!_load_run_save()) {
+        _show_menu();
+        return;
+    }
+
+    choosing_character = false;
+    choosing_major_talent = false;
+    _start_table_music();
+    _set_title_visible(false);
+    _close_rules_popup();
+    _close_deck_popup();
+    _close_status_popup();
+    _close_talent_popup();
+    _close_story_popup();
+    ui.menu_panel.visible = false;
+    ui.game_root.visible = true;
+    ui.new_game_button.visible = true;
+    _set_play_ui_visible(true);
+    ui.special_panel.visible = false;
+
+    if (stage_reward_shop_active) {
+        if (stage_gold_converted) {
+            _open_stage_reward_popup();
+        } else {
+            _show_stage_reward_shop();
+        }
+    } else if (shop_active && round_resolved && stage_talent_points > 0) {
+        _show_stage_exit_choice(0, 0);
+    } else if (shop_active) {
+        _show_talent_shop();
+    } else {
+        ui.shop_panel.visible = false;
+        _update_offer();
+        _update_cells();
+        _update_hud();
+        _refresh_special_actions();
+    }
+    _set_log("已读取自动存档，可以继续这局");
+}
+
+}  // namespace cindermoth

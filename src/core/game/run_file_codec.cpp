@@ -1,0 +1,163 @@
+#include "core/game/run_file_codec.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "core/game/scratch_game.h"
+#include "core/platform/atomic_file.h"
+
+namespace cindermoth {
+
+namespace save_files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool load_if_ours(ConfigFile& out, const fs::path& path, std::uintmax_t max_bytes,
+                  std::initializer_list<std::string_view> sections) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    const auto size = fs::file_size(path, ec);
+    if (ec || size > max_bytes) return false;
+    if (out.load(path) != ConfigFile::LoadResult::Ok) return false;
+    for (std::string_view section : sections) {
+        if (out.has_section(section)) return true;
+    }
+    // An empty file parses, but holds nothing of ours: a truncated copy must
+    // not pass for a fresh start and later become the backup.
+    out.clear();
+    return false;
+}
+
+// Records nest a few levels at most; ConfigFile already refuses deep files,
+// this only guards records built some other way.
+constexpr int kMaxRecordDepth = 40;
+
+Json bounded_record_at(const Json& value, int depth) {
+    if (depth > kMaxRecordDepth) return Json();
+    if (value.is_object()) {
+        Json out = Json::object();
+        std::size_t n = 0;
+        for (auto it = value.begin(); it != value.end() && n < kMaxEntries; ++it, ++n) {
+            out[it.key()] = bounded_record_at(it.value(), depth + 1);
+        }
+        return out;
+    }
+    if (value.is_array()) {
+        Json out = Json::array();
+        const std::size_t n = std::min(value.size(), kMaxEntries);
+        for (std::size_t i = 0; i < n; ++i) out.push_back(bounded_record_at(value[i], depth + 1));
+        return out;
+    }
+    if (value.is_number_float()) return bounded_real(value.get<double>());
+    if (value.is_number_integer()) return bounded_int(as_int(value));
+    return value;
+}
+
+}  // namespace
+
+Found load_save_file(ConfigFile& out, const fs::path& path, std::uintmax_t max_bytes,
+                     std::initializer_list<std::string_view> sections) {
+    if (load_if_ours(out, path, max_bytes, sections)) return Found::Main;
+    if (load_if_ours(out, backup_path_for(path), max_bytes, sections)) return Found::Backup;
+    out.clear();
+    return Found::None;
+}
+
+bool save_save_file(const ConfigFile& file, const fs::path& path, std::uintmax_t max_bytes,
+                    std::initializer_list<std::string_view> sections) {
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        ConfigFile probe;
+        if (!load_if_ours(probe, path, max_bytes, sections)) set_aside_unreadable(path);
+    }
+    return file.save(path);
+}
+
+int64_t clamp_int(int64_t value, int64_t lo, int64_t hi) { return std::clamp(value, lo, hi); }
+
+int64_t bounded_int(int64_t value) { return std::clamp(value, -kMaxMagnitude, kMaxMagnitude); }
+
+double bounded_real(double value) {
+    if (!std::isfinite(value)) return 0.0;
+    const double limit = static_cast<double>(kMaxMagnitude);
+    return std::clamp(value, -limit, limit);
+}
+
+Json bounded_record(const Json& value) { return bounded_record_at(value, 0); }
+
+}  // namespace save_files
+
+namespace {
+
+// A key written from an integer: an optional minus and at most 18 digits.
+bool parse_int_key(std::string_view text, long long& out) {
+    if (text.empty() || text.size() > 19) return false;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && ptr == last;
+}
+
+}  // namespace
+
+Json ScratchGame::_saved_dictionary(const Json& value) {
+    if (!value.is_object()) return Json::object();
+    return save_files::bounded_record(value);
+}
+
+IntMap<Json> ScratchGame::_saved_int_key_dictionary(const Json& value) {
+    IntMap<Json> out;
+    if (!value.is_object()) return out;
+    std::size_t n = 0;
+    for (auto it = value.begin(); it != value.end() && n < save_files::kMaxEntries; ++it, ++n) {
+        long long key = 0;
+        // A key that is not a number names no cell, round or rank: dropped.
+        if (!parse_int_key(it.key(), key)) continue;
+        out.set(key, save_files::bounded_record(it.value()));
+    }
+    return out;
+}
+
+std::vector<int64_t> ScratchGame::_saved_int_array(const Json& value) {
+    std::vector<int64_t> out;
+    if (!value.is_array()) return out;
+    const std::size_t n = std::min(value.size(), save_files::kMaxEntries);
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) out.push_back(save_files::bounded_int(as_int(value[i], 0)));
+    return out;
+}
+
+std::vector<std::string> ScratchGame::_saved_string_array(const Json& value) {
+    std::vector<std::string> out;
+    if (!value.is_array()) return out;
+    const std::size_t n = std::min(value.size(), save_files::kMaxEntries);
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) out.push_back(as_text(value[i], ""));
+    return out;
+}
+
+std::vector<bool> ScratchGame::_saved_bool_array(const Json& value) {
+    std::vector<bool> out;
+    if (!value.is_array()) return out;
+    const std::size_t n = std::min(value.size(), save_files::kMaxEntries);
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) out.push_back(as_bool(value[i], false));
+    return out;
+}
+
+std::vector<Json> ScratchGame::_saved_dictionary_array(const Json& value) {
+    std::vector<Json> out;
+    if (!value.is_array()) return out;
+    for (const Json& element : value) {
+        if (out.size() >= save_files::kMaxEntries) break;
+        if (element.is_object()) out.push_back(save_files::bounded_record(element));
+    }
+    return out;
+}
+
+}  // namespace cindermoth

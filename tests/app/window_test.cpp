@@ -1,0 +1,253 @@
+// The window against the core's screen: built once, drawn from ScreenState,
+// driven with QTest clicks through a run start and a few reveals.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/main_window.h"
+#include "app/widgets.h"
+
+namespace cindermoth::app {
+namespace {
+
+QString screenshot_dir() {
+    const QString dir = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(dir);
+    return dir;
+}
+
+std::vector<SkinButton*> pressable_buttons(QWidget* root) {
+    std::vector<SkinButton*> out;
+    if (root == nullptr || !root->isVisible()) return out;
+    for (SkinButton* b : root->findChildren<SkinButton*>()) {
+        if (b->isVisible() && b->isEnabled() && qobject_cast<TicketCellButton*>(b) == nullptr) out.push_back(b);
+    }
+    return out;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        window = std::make_unique<MainWindow>(dir.path().toStdString());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    ScratchGame& game() { return window->game(); }
+
+    int visible_cells() const {
+        int n = 0;
+        for (int i = 0; i < window->cell_count(); ++i) n += window->cell_slot(i)->isVisible() ? 1 : 0;
+        return n;
+    }
+    bool round_on_table() {
+        return window->board_panel()->isVisible() && !game().shop_active && visible_cells() > 0 &&
+               !window->story_popup().overlay->isVisible() && !window->status_popup().overlay->isVisible();
+    }
+    // Starts a run and answers every choice on the way with its first button:
+    // the story pages, the character, the intro, the major talent.
+    void StartRun() {
+        game().settings_fast_story_default = true;
+        window->dispatch(Action::with_id("_start_game", "easy"));
+        for (int step = 0; step < 40 && !round_on_table(); ++step) {
+            std::vector<SkinButton*> buttons;
+            for (QWidget* layer : {window->story_popup().overlay, window->status_popup().overlay}) {
+                if (buttons.empty()) buttons = pressable_buttons(layer);
+            }
+            if (buttons.empty()) buttons = pressable_buttons(window->shop_options());
+            if (buttons.empty()) buttons = pressable_buttons(window->screen_root());
+            ASSERT_FALSE(buttons.empty()) << "nothing to press at step " << step;
+            QTest::mouseClick(buttons.front(), Qt::LeftButton);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ASSERT_TRUE(round_on_table());
+    }
+    void ExpectCellsMatchCore() {
+        const ScreenState& ui = game().ui;
+        for (int i = 0; i < window->cell_count(); ++i) {
+            const CellView& view = ui.cells[static_cast<std::size_t>(i)];
+            EXPECT_EQ(window->cell_slot(i)->isVisible(), view.visible) << i;
+            if (!view.visible) continue;
+            EXPECT_EQ(window->cell(i)->text().toStdString(), view.text) << i;
+            EXPECT_EQ(window->cell(i)->isEnabled(), !view.disabled) << i;
+            EXPECT_EQ(window->cell(i)->size(), QSize(static_cast<int>(view.width), static_cast<int>(view.height)));
+            EXPECT_EQ(window->cell_ring(i)->isVisible(), view.ring) << i;
+        }
+    }
+    void ExpectHudMatchesCore() {
+        const ScreenState& ui = game().ui;
+        EXPECT_EQ(window->round_label()->text().toStdString(), ui.round_label.text);
+        EXPECT_EQ(window->gold_label()->text().toStdString(), ui.gold_label.text);
+        EXPECT_EQ(window->debt_label()->text().toStdString(), ui.debt_label.text);
+        EXPECT_EQ(window->loan_label()->isVisible(), ui.loan_label.visible);
+        EXPECT_EQ(window->collect_button()->text().toStdString(), ui.collect_button.text);
+        EXPECT_EQ(window->collect_button()->isEnabled(), ui.collect_button.enabled);
+        EXPECT_EQ(window->reroll_button()->isVisible(), ui.reroll_button.visible);
+        EXPECT_EQ(window->log_label()->text().toStdString(), ui.log_label.text);
+        EXPECT_EQ(window->result_panel()->isVisible(), ui.result_panel.visible);
+    }
+};
+
+TEST_F(WindowTest, OpensOnTheMainMenuWithTheTableBuiltButHidden) {
+    EXPECT_EQ(window->cell_count(), ScratchGame::MAX_CELL_COUNT);
+    EXPECT_TRUE(window->menu_panel()->isVisible());
+    EXPECT_FALSE(window->game_root()->isVisible());
+    EXPECT_TRUE(window->title_label()->isVisible());
+    EXPECT_FALSE(window->special_panel()->isVisibleTo(window->game_root()));
+    EXPECT_FALSE(window->reroll_button()->isVisibleTo(window->game_root()));
+    EXPECT_EQ(window->page_scroll()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_GT(window->height(), window->width());  // a phone-like portrait window
+    window->grab().save(screenshot_dir() + "/main_menu.png");
+}
+
+TEST_F(WindowTest, ClickThroughARunStartAndRevealCells) {
+    StartRun();
+    EXPECT_FALSE(window->menu_panel()->isVisible());
+    EXPECT_TRUE(window->stats_panel()->isVisible());
+    EXPECT_EQ(visible_cells(), 6);
+    EXPECT_FALSE(window->title_label()->isVisible());
+    ExpectCellsMatchCore();
+    ExpectHudMatchesCore();
+
+    for (int i : {0, 2, 4}) {
+        ASSERT_TRUE(window->cell(i)->isEnabled());
+        QTest::mouseClick(window->cell(i), Qt::LeftButton);
+        EXPECT_TRUE(game()._cell_revealed(i)) << i;
+        ExpectCellsMatchCore();
+        ExpectHudMatchesCore();
+    }
+    EXPECT_FALSE(window->cell(0)->isEnabled());  // a revealed cell is not pressable again
+    window->grab().save(screenshot_dir() + "/digit_round.png");
+
+    // Asking the merchant, then selling, changes the collect caption each time.
+    if (window->collect_button()->isEnabled()) {
+        const QString before = window->collect_button()->text();
+        QTest::mouseClick(window->collect_button(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_NE(window->collect_button()->text(), before);
+        ExpectHudMatchesCore();
+        window->grab().save(screenshot_dir() + "/digit_quote.png");
+    }
+}
+
+TEST_F(WindowTest, BoardFollowsTheModeCellCountAndSize) {
+    struct Case {
+        const char* mode;
+        int cells;
+        int columns;
+        QSize size;
+    } cases[] = {{"scratch", 6, 3, {138, 104}}, {"poker", 8, 4, {108, 82}}, {"mahjong", 20, 4, {82, 64}},
+                 {"scratch", 6, 3, {138, 104}}};
+    game().ui.game_root.visible = true;
+    game().ui.menu_panel.visible = false;
+    for (const auto& c : cases) {
+        game().game_mode = c.mode;
+        game()._update_cells();
+        window->sync();
+        EXPECT_EQ(visible_cells(), c.cells) << c.mode;
+        EXPECT_EQ(window->grid_columns(), c.columns) << c.mode;
+        EXPECT_EQ(window->cell(0)->size(), c.size) << c.mode;
+        EXPECT_EQ(window->cell_slot(0)->size(), c.size) << c.mode;
+        if (std::string(c.mode) == "mahjong") window->grab().save(screenshot_dir() + "/mahjong_board.png");
+    }
+}
+
+TEST_F(WindowTest, PanelsFollowTheSwitches) {
+    game().ui.game_root.visible = true;
+    game().ui.menu_panel.visible = false;
+    game().ui.rule_popup.visible = true;
+    game()._set_ticket_board_visible(false);
+    window->sync();
+    EXPECT_FALSE(window->board_panel()->isVisible());
+    EXPECT_FALSE(window->action_row()->isVisible());
+    EXPECT_TRUE(window->stats_panel()->isVisible());
+    game()._set_play_ui_visible(false);
+    window->sync();
+    EXPECT_FALSE(window->stats_panel()->isVisible());
+    game()._set_play_ui_visible(true);
+    window->sync();
+    EXPECT_TRUE(window->board_panel()->isVisible());
+    EXPECT_FALSE(window->special_panel()->isVisible());
+}
+
+TEST_F(WindowTest, ALongCaptionNeverWidensACell) {
+    game().ui.game_root.visible = true;
+    game().ui.menu_panel.visible = false;
+    game()._update_cells();
+    window->sync();
+    const QSize before = window->cell(0)->size();
+    game().ui.cells[0].text = "这是一段非常非常长的格子说明文字，远远超过格子的宽度\n第二行也很长很长很长很长";
+    window->sync();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->cell(0)->size(), before);
+    EXPECT_EQ(window->cell(0)->minimumSizeHint(), before);
+    EXPECT_EQ(window->cell(0)->sizeHint(), before);
+    EXPECT_EQ(window->cell(1)->size(), before);
+
+    FixedActionButton action;
+    action.setText("一个很长很长很长很长很长很长的特殊行动");
+    EXPECT_EQ(action.minimumSizeHint(), QSize(104, 44));
+    EXPECT_EQ(action.sizeHint(), QSize(104, 44));
+}
+
+TEST_F(WindowTest, AColumnRefilledByItsOwnButtonReleasesTheOldOneAfterTheEvent) {
+    Column& menu = game().ui.menu_options;
+    menu.clear();
+    Entry entry;
+    entry.text = "旧按钮";
+    menu.add(entry);
+    window->sync();
+    std::vector<SkinButton*> buttons = pressable_buttons(window->menu_options());
+    ASSERT_EQ(buttons.size(), 1u);
+    QPointer<SkinButton> old = buttons.front();
+
+    // The refill happens while the old button's press is still being handled.
+    QObject::connect(old.data(), &QAbstractButton::clicked, window.get(), [&] {
+        menu.clear();
+        Entry fresh;
+        fresh.text = "新按钮";
+        menu.add(fresh);
+        window->sync();
+        EXPECT_FALSE(old.isNull());  // still alive inside its own handler
+    });
+    QTest::mouseClick(old.data(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+    buttons = pressable_buttons(window->menu_options());
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons.front()->text(), "新按钮");
+}
+
+TEST(BrushCircleTest, ZeroSizeDrawsNothingAndSmallOnesKeepTheirRadii) {
+    BrushCircle circle;
+    circle.resize(0, 0);
+    QPaintEvent event(QRect(0, 0, 0, 0));
+    QApplication::sendEvent(&circle, &event);
+    EXPECT_EQ(circle.last_stroke_count(), 0);
+    circle.resize(0, 40);
+    QApplication::sendEvent(&circle, &event);
+    EXPECT_EQ(circle.last_stroke_count(), 0);
+
+    circle.resize(6, 6);
+    circle.grab();
+    EXPECT_EQ(circle.last_stroke_count(), 2);
+    const auto pts = BrushCircle::loop_points(QPointF(3, 3), 10, 10, 0.0);
+    ASSERT_EQ(pts.size(), 45u);
+    EXPECT_NEAR(pts.front().x(), pts.back().x(), 1e-9);  // the ring is closed
+    EXPECT_NEAR(pts.front().y(), pts.back().y(), 1e-9);
+    double max_dx = 0;
+    for (const auto& p : pts) max_dx = std::max(max_dx, std::abs(p.x() - 3));
+    EXPECT_GT(max_dx, 9.0);  // radius 10 even though the widget is 6 wide
+}
+
+}  // namespace
+}  // namespace cindermoth::app

@@ -1,0 +1,616 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/game/scratch_game.h"
+#include "core/platform/atomic_file.h"
+#include "core/platform/config_file.h"
+#include "test_support.h"
+
+namespace cindermoth {
+namespace {
+
+using testing::TempDir;
+
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void write_text(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::filesystem::path fixture(const std::string& name) {
+    return std::filesystem::path(CINDERMOTH_TEST_DATA_DIR) / "saves" / name;
+}
+
+// The file's keys, in the order the file holds them.
+const std::vector<std::string> kRunKeys = {
+    "version", "rng_state", "selected_difficulty", "game_mode", "round_index", "run_round_limit", "gold",
+    "loan_unlocked", "loan_balance", "loan_limit_bonus", "talent_purchases", "debt_extra", "paid_debt_rounds",
+    "run_awarded", "completed_stage_count", "stage_talent_points", "pending_stage_talent_points",
+    "stage_talent_upgrades", "paid_talent_upgrades", "stage_reward_shop_active", "stage_gold_converted",
+    "stage_conversion_gold", "stage_conversion_points", "discovery_used_this_round", "discovery_count_this_round",
+    "layer_contract_seen_rounds", "regret_contract_last_round", "regret_contract_confirming_sale",
+    "event_seen_counts", "fixed_item_merchant_seen_rounds", "pending_linked_events", "stranger_loan_active",
+    "stranger_loan_due_round", "stranger_loan_amount", "stranger_loan_name", "item_inventory", "item_offer_bonus",
+    "item_gold_dust_bonus", "item_straight_paving_bonus", "next_debt_reduction", "next_round_peek_bonus",
+    "next_round_reroll_bonus", "winner_chip_bonus", "major_talent_id", "major_talent_options",
+    "selected_character_id", "talent_intro_seen", "fast_story_mode", "tutorial_seen", "character_story_seen",
+    "character_story_flags", "character_truth_score", "cell_values", "card_suits", "card_variants",
+    "suit_peeked_cells", "revealed_cells", "peeked_cells", "hidden_from_merchant", "merchant_overrides",
+    "merchant_suit_overrides", "poker_final_rank_overrides", "poker_final_suit_overrides", "scratched_count",
+    "mask_uses_left", "hide_uses_left", "poker_suit_ink_used", "poker_rank_up_used", "poker_rank_down_used",
+    "poker_fake_used", "poker_round_bonus_upgrades", "poker_rank_bonus_copies", "poker_card_bonus_copies",
+    "poker_card_removed_copies", "poker_special_card_copies", "poker_tail_reroll_used", "poker_mark_rank",
+    "poker_favored_suit", "mahjong_wall", "mahjong_phase", "mahjong_score_ghost_active", "last_cut_bonus",
+    "parity_target", "current_offer", "current_expected_value", "current_combo_name", "current_true_prize",
+    "payout_breakdown_title", "payout_breakdown_total", "payout_breakdown_entries", "merchant_offer_visible",
+    "negotiation_used", "merchant_bargain_bonus", "round_resolved", "shop_active", "rerolls_left",
+    "upgrade_levels", "between_round_event", "between_round_event_resolved", "story_popup_seen_round",
+    "pair_growth_bonus", "straight_growth_bonus", "same_growth_bonus"};
+
+// A run in the middle of a round, with every stored field away from its default.
+void fill_run(ScratchGame& g, const std::string& mode) {
+    g.ui.game_root.visible = true;
+    g.rng.set_state(0xF3A5C2E1D4B69788ULL);  // above 2^63: must survive exactly
+    g.selected_difficulty = "hard";
+    g.game_mode = mode;
+    g.round_index = 7;
+    g.run_round_limit = mode == "mahjong" ? 32 : 22;
+    g.gold = 345;
+    g.loan_unlocked = true;
+    g.loan_balance = 120;
+    g.loan_limit_bonus = 50;
+    g.talent_purchases = 2;
+    g.debt_extra = 15;
+    g.paid_debt_rounds.set(5, true);
+    g.run_awarded = false;
+    g.completed_stage_count = mode == "scratch" ? 0 : (mode == "poker" ? 1 : 2);
+    g.stage_talent_points = 0;
+    g.pending_stage_talent_points = 1;
+    g.stage_talent_upgrades.set("debt_buffer", 1);
+    g.paid_talent_upgrades.set("reroll", 1);
+    g.stage_gold_converted = true;
+    g.stage_conversion_gold = 400;
+    g.stage_conversion_points = 2;
+    g.discovery_used_this_round = true;
+    g.discovery_count_this_round = 1;
+    g.layer_contract_seen_rounds.set(mode + "_5", true);
+    g.regret_contract_last_round = 3;
+    g.event_seen_counts.set("night_market", 2);
+    g.fixed_item_merchant_seen_rounds.set(6, true);
+    g.pending_linked_events.push_back(Json{{"id", "debt_collector_return"}, {"due", 9}});
+    g.stranger_loan_active = true;
+    g.stranger_loan_due_round = 9;
+    g.stranger_loan_amount = 80;
+    g.stranger_loan_name = "阿九";
+    g.item_inventory.set("poker_mulligan", 2);
+    g.item_offer_bonus = 0.15;
+    g.item_gold_dust_bonus = 3;
+    g.item_straight_paving_bonus = 1;
+    g.next_debt_reduction = 20;
+    g.next_round_peek_bonus = 1;
+    g.next_round_reroll_bonus = 2;
+    g.winner_chip_bonus = 30;
+    g.major_talent_id = "steady_banker";
+    g.major_talent_options = {Json{{"id", "steady_banker"}, {"name", "稳健"}, {"effects", {{"steady_start", 3}}}}};
+    g.selected_character_id = "qin_jiu";
+    g.talent_intro_seen = true;
+    g.fast_story_mode = true;
+    g.tutorial_seen.set("merchant_quote", true);
+    g.character_story_seen.set("qin_jiu_scratch_1", true);
+    g.character_story_flags.set("qin_owes_favor", true);
+    g.character_truth_score = -2;
+    const std::size_t n = mode == "poker" ? 8 : (mode == "mahjong" ? 20 : 6);
+    g.cell_values.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        g.cell_values.push_back(mode == "poker" ? static_cast<int64_t>(i + 6)
+                                                : (mode == "mahjong" ? static_cast<int64_t>(i + 12)
+                                                                     : static_cast<int64_t>(i % 6 + 1)));
+    }
+    g.card_suits.assign(n, mode == "poker" ? "红心" : "");
+    g.card_variants.assign(n, "");
+    g.card_variants[1] = mode == "scratch" ? "void" : "gold";
+    if (mode == "scratch") g.cell_values[1] = 0;
+    g.suit_peeked_cells.assign(n, false);
+    g.suit_peeked_cells[3] = mode == "poker";
+    g.revealed_cells.assign(n, false);
+    g.revealed_cells[0] = g.revealed_cells[2] = true;
+    g.peeked_cells.assign(n, false);
+    g.peeked_cells[4] = true;
+    g.hidden_from_merchant.assign(n, false);
+    g.hidden_from_merchant[2] = true;
+    g.merchant_overrides.set(3, mode == "mahjong" ? 30 : 5);
+    g.merchant_suit_overrides.set(4, "梅花");
+    g.poker_final_rank_overrides.set(5, 12);
+    g.poker_final_suit_overrides.set(5, "方片");
+    g.scratched_count = 2;
+    g.mask_uses_left = 1;
+    g.hide_uses_left = 1;
+    g.poker_suit_ink_used = true;
+    g.poker_rank_up_used = true;
+    g.poker_rank_down_used = true;
+    g.poker_fake_used = true;
+    g.poker_round_bonus_upgrades.set("poker_round_chip_pair", 1);
+    g.poker_rank_bonus_copies.set(13, 2);
+    g.poker_card_bonus_copies.set("12|红心", 1);
+    g.poker_card_removed_copies.set("2|梅花", 3);
+    g.poker_special_card_copies.set("1|黑桃|gold", 2);
+    g.poker_tail_reroll_used = true;
+    g.poker_mark_rank = 11;
+    g.poker_favored_suit = "方片";
+    g.mahjong_wall = {Json{{"tile", 31}, {"variant", ""}}, Json{{"tile", 0}, {"variant", "ghost"}}};
+    g.mahjong_phase = mode == "mahjong" ? "scratch" : "";
+    g.mahjong_score_ghost_active = true;
+    g.last_cut_bonus = 12;
+    g.parity_target = 2;
+    g.current_offer = 88;
+    g.current_expected_value = 101.25;
+    g.current_combo_name = "顺子";
+    g.current_true_prize = 120;
+    g.payout_breakdown_title = "上一张结算";
+    g.payout_breakdown_total = 77;
+    g.payout_breakdown_entries = {Json{{"section", true}, {"title", "基础"}},
+                                  Json{{"title", "对子"}, {"body", "+30"}, {"bg", "#242a36"}, {"border", "#555"},
+                                       {"font", "#fff"}}};
+    g.merchant_offer_visible = true;
+    g.negotiation_used = true;
+    g.merchant_bargain_bonus = -0.05;
+    g.round_resolved = false;
+    g.shop_active = false;
+    g.rerolls_left = 2;
+    g.upgrade_levels.set("reroll", 2);
+    g.upgrade_levels.set("relic_winner_chip", 1);
+    g.between_round_event = Json{{"id", "night_market"}, {"title", "夜市"}, {"choices", Json::array()}};
+    g.between_round_event_resolved = true;
+    g.story_popup_seen_round = 6;
+    g.pair_growth_bonus = 4;
+    g.straight_growth_bonus = 5;
+    g.same_growth_bonus = 6;
+}
+
+TEST(RunFile, HoldsEveryKeyInTableOrder) {
+    TempDir dir;
+    ScratchGame g(dir.path());
+    fill_run(g, "scratch");
+    g._auto_save_run();
+    ConfigFile file;
+    ASSERT_EQ(file.load(g.RUN_SAVE_PATH()), ConfigFile::LoadResult::Ok);
+    EXPECT_EQ(file.section_keys("run"), kRunKeys);
+    EXPECT_EQ(file.get_value("run", "version"), Json(1));
+    // Integer-keyed maps are spelled with text keys.
+    EXPECT_EQ(file.get_value("run", "paid_debt_rounds"), Json::parse(R"({"5":true})"));
+}
+
+class RunFileRoundTrip : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RunFileRoundTrip, GivesAnEqualStateAndTheSameDraws) {
+    TempDir dir;
+    ScratchGame saved(dir.path());
+    fill_run(saved, GetParam());
+    saved._auto_save_run();
+
+    ScratchGame resumed(dir.path());
+    resumed.gold = 1;  // anything in memory is replaced
+    ASSERT_TRUE(resumed._load_run_save());
+    EXPECT_EQ(resumed._run_save_data(), saved._run_save_data());
+    EXPECT_EQ(resumed.rng.state(), 0xF3A5C2E1D4B69788ULL);
+    EXPECT_TRUE(resumed.paid_debt_rounds.contains(5));
+    EXPECT_EQ(resumed.merchant_overrides.get(3), saved.merchant_overrides.get(3));
+    EXPECT_EQ(resumed.poker_rank_bonus_copies.get(13), 2);
+    EXPECT_EQ(resumed.poker_final_suit_overrides.get(5), "方片");
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(resumed.rng.randi_range(1, 1000000), saved.rng.randi_range(1, 1000000));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTable, RunFileRoundTrip, ::testing::Values("scratch", "poker", "mahjong"));
+
+TEST(RunFile, TwoResumesOfOneFileDrawTheSame) {
+    TempDir dir;
+    ScratchGame saved(dir.path());
+    fill_run(saved, "poker");
+    saved._auto_save_run();
+    std::vector<int64_t> first;
+    std::vector<int64_t> second;
+    ScratchGame g(dir.path());
+    ASSERT_TRUE(g._load_run_save());
+    for (int i = 0; i < 10; ++i) first.push_back(g.rng.randi_range(1, 6));
+    ASSERT_TRUE(g._load_run_save());
+    for (int i = 0; i < 10; ++i) second.push_back(g.rng.randi_range(1, 6));
+    EXPECT_EQ(first, second);
+}
+
+TEST(RunFile, GeneratorStateIsReadAsNumberOrText) {
+    const struct {
+        std::string stored;
+        uint64_t expected;
+    } cases[] = {
+        {"18446744073709551615", 18446744073709551615ULL},
+        {"\"17557014521052301192\"", 17557014521052301192ULL},
+        {"-1", 18446744073709551615ULL},
+        {"1.5", 42},        // a real is no state: the generator keeps its own
+        {"\"12ab\"", 42},   // nor is a text that is not a number
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        ScratchGame g(dir.path());
+        write_text(g.RUN_SAVE_PATH(), "[run]\nrng_state=" + c.stored + "\n");
+        g.rng.set_state(42);
+        ASSERT_TRUE(g._load_run_save()) << c.stored;
+        EXPECT_EQ(g.rng.state(), c.expected) << c.stored;
+    }
+}
+
+TEST(RunFile, MissingKeysTakeFreshDefaultsNotStaleMemory) {
+    TempDir dir;
+    ScratchGame g(dir.path());
+    write_text(g.RUN_SAVE_PATH(), "[run]\nversion=7\ngold=50\ncell_values=[1,2,3,4,5,6]\n");
+    g.round_index = 9;
+    g.item_inventory.set("poker_mulligan", 1);
+    g.stranger_loan_name = "旧名";
+    g.regret_contract_last_round = 4;
+    ASSERT_TRUE(g._load_run_save());
+    EXPECT_EQ(g.gold, 50);
+    EXPECT_EQ(g.round_index, 1);
+    EXPECT_TRUE(g.item_inventory.empty());
+    EXPECT_EQ(g.stranger_loan_name, "阿七");
+    EXPECT_EQ(g.regret_contract_last_round, -999);
+    EXPECT_FALSE(g.stage_reward_shop_active);
+}
+
+TEST(RunFile, ResumeDropsEveryWaitingSelection) {
+    TempDir dir;
+    ScratchGame g(dir.path());
+    fill_run(g, "poker");
+    g._auto_save_run();
+    g.mask_digit_mode = "digit";
+    g.mask_digit_target_index = 2;
+    g.choosing_hide_cell = true;
+    g.dream_reroll_mode = true;
+    g.pair_magnet_mode = "hidden";
+    g.pair_magnet_target_index = 1;
+    g.poker_tool_mode = "suit_ink";
+    g.poker_tool_target_index = 3;
+    g.poker_tool_item_id = "poker_mulligan";
+    g.poker_tool_deck_sample = {Json{{"rank", 1}}};
+    g.regret_contract_confirming_sale = true;
+    g.discard_confirm_item_id = "poker_mulligan";
+    ASSERT_TRUE(g._load_run_save());
+    EXPECT_EQ(g.mask_digit_mode, "");
+    EXPECT_EQ(g.mask_digit_target_index, -1);
+    EXPECT_FALSE(g.choosing_hide_cell);
+    EXPECT_FALSE(g.dream_reroll_mode);
+    EXPECT_EQ(g.pair_magnet_mode, "");
+    EXPECT_EQ(g.pair_magnet_target_index, -1);
+    EXPECT_EQ(g.poker_tool_mode, "");
+    EXPECT_EQ(g.poker_tool_target_index, -1);
+    EXPECT_EQ(g.poker_tool_item_id, "");
+    EXPECT_TRUE(g.poker_tool_deck_sample.empty());
+    EXPECT_FALSE(g.regret_contract_confirming_sale);
+    EXPECT_EQ(g.discard_confirm_item_id, "");
+    EXPECT_EQ(g.item_inventory.get("poker_mulligan"), 2);  // the item that started a tool is still held
+}
+
+TEST(RunFile, MahjongStageIsNeverShorterThanItsOwnLimit) {
+    const struct {
+        std::string mode;
+        int64_t stored;
+        int64_t stage_extension;
+        int64_t expected;
+    } cases[] = {
+        {"mahjong", 20, 0, 30},
+        {"mahjong", 20, 2, 34},
+        {"mahjong", 35, 0, 35},
+        {"poker", 20, 2, 20},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        ScratchGame g(dir.path());
+        g.meta_upgrades.set("stage_extension", c.stage_extension);
+        write_text(g.RUN_SAVE_PATH(), "[run]\ngame_mode=\"" + c.mode +
+                                          "\"\nrun_round_limit=" + std::to_string(c.stored) + "\n");
+        ASSERT_TRUE(g._load_run_save());
+        EXPECT_EQ(g.run_round_limit, c.expected) << c.mode << " " << c.stored;
+    }
+}
+
+TEST(RunFile, UnreadableFilesChangeNothing) {
+    const char* names[] = {"run_garbage.cfg", "run_truncated.cfg", "run_deep.cfg", "run_binary.cfg",
+                           "run_empty.cfg", "run_foreign.cfg"};
+    for (const char* name : names) {
+        TempDir dir;
+        ScratchGame g(dir.path());
+        std::filesystem::copy_file(fixture(name), g.RUN_SAVE_PATH());
+        g.gold = 4321;
+        g.round_index = 4;
+        g.cell_values = {1, 2, 3, 4, 5, 6};
+        const Json before = g._run_save_data();
+        EXPECT_FALSE(g._load_run_save()) << name;
+        EXPECT_EQ(g._run_save_data(), before) << name;
+    }
+}
+
+TEST(RunFile, HostileValuesAreBoundedOrDropped) {
+    TempDir dir;
+    ScratchGame g(dir.path());
+    std::filesystem::copy_file(fixture("run_hostile.cfg"), g.RUN_SAVE_PATH());
+    ASSERT_TRUE(g._load_run_save());
+    EXPECT_EQ(g.game_mode, "poker");
+    EXPECT_EQ(g.selected_difficulty, "normal");
+    EXPECT_EQ(g.round_index, 1);
+    EXPECT_GE(g.run_round_limit, g.round_index);
+    EXPECT_EQ(g.completed_stage_count, 3);
+    EXPECT_LE(g.gold, 1'000'000'000'000);
+    EXPECT_GE(g.loan_balance, 0);
+    // At most the board's cells, every list as long as the values, every value a card.
+    ASSERT_EQ(g.cell_values.size(), static_cast<std::size_t>(ScratchGame::MAX_CELL_COUNT));
+    EXPECT_EQ(g.card_suits.size(), g.cell_values.size());
+    EXPECT_EQ(g.card_variants.size(), g.cell_values.size());
+    EXPECT_EQ(g.revealed_cells.size(), g.cell_values.size());
+    EXPECT_EQ(g.hidden_from_merchant.size(), g.cell_values.size());
+    for (int64_t v : g.cell_values) {
+        EXPECT_GE(v, 1);
+        EXPECT_LE(v, 13);
+    }
+    for (const auto& s : g.card_suits) {
+        EXPECT_NE(std::find(ScratchGame::POKER_SUITS.begin(), ScratchGame::POKER_SUITS.end(), s),
+                  ScratchGame::POKER_SUITS.end());
+    }
+    EXPECT_EQ(g.card_variants[0], "gold");
+    EXPECT_EQ(g.card_variants[1], "");  // an unknown variant is plain
+    EXPECT_LE(g.scratched_count, g._active_cell_count());
+    EXPECT_GE(g.scratched_count, 0);
+    // Overrides only on cells that exist, with values in range.
+    for (const auto& [index, value] : g.merchant_overrides) {
+        EXPECT_GE(index, 0);
+        EXPECT_LT(index, static_cast<long long>(g.cell_values.size()));
+        EXPECT_GE(value, 1);
+        EXPECT_LE(value, 13);
+    }
+    EXPECT_FALSE(g.merchant_overrides.contains(99));
+    EXPECT_FALSE(g.merchant_overrides.contains(-1));
+    EXPECT_EQ(g.poker_final_rank_overrides.get(2), 13);
+    EXPECT_FALSE(g.merchant_suit_overrides.contains(1));  // not a suit
+    // Deck edits: malformed keys dropped, counts bounded.
+    EXPECT_EQ(g.poker_card_bonus_copies.keys(), std::vector<std::string>({"12|红心"}));
+    EXPECT_LE(g.poker_card_bonus_copies.get("12|红心"), 99);
+    EXPECT_FALSE(g.poker_rank_bonus_copies.contains(0));
+    EXPECT_FALSE(g.poker_rank_bonus_copies.contains(14));
+    EXPECT_EQ(g.poker_special_card_copies.keys(), std::vector<std::string>({"1|黑桃|gold"}));
+    EXPECT_GE(g.poker_card_removed_copies.get("3|方片"), 0);
+    // Items the catalog does not know are gone; counts are never negative.
+    EXPECT_FALSE(g.item_inventory.contains("no_such_item"));
+    for (const auto& [id, count] : g.item_inventory) EXPECT_GE(count, 0) << id;
+    for (const auto& [id, level] : g.upgrade_levels) EXPECT_LE(level, 999) << id;
+    // Wall entries must name a tile.
+    for (const Json& tile : g.mahjong_wall) {
+        EXPECT_GE(jint(tile, "tile", -1), 0);
+        EXPECT_LE(jint(tile, "tile", 99), 33);
+    }
+    EXPECT_EQ(g.mahjong_wall.size(), 1u);
+    EXPECT_EQ(g.rerolls_left, 999);
+    EXPECT_EQ(g.parity_target, 2);
+    EXPECT_EQ(g.poker_favored_suit, "");
+    EXPECT_EQ(g.item_offer_bonus, 0.25);
+    EXPECT_LE(g.current_expected_value, 1e12);
+    // Records keep their shape but no number beyond the bound.
+    EXPECT_LE(jint(g.between_round_event, "weight"), 1'000'000'000'000);
+    EXPECT_TRUE(g.payout_breakdown_entries.size() == 1u);
+}
+
+TEST(RunFile, BackupIsReadWhenTheMainFileIsDamaged) {
+    TempDir dir;
+    ScratchGame g(dir.path());
+    fill_run(g, "scratch");
+    g._auto_save_run();
+    g.gold = 999;
+    g._auto_save_run();  // the first save is now the backup
+    write_text(g.RUN_SAVE_PATH(), "[run]\ngold=12\nbroken line\n");
+
+    ScratchGame resumed(dir.path());
+    EXPECT_TRUE(resumed._has_run_save());
+    ASSERT_TRUE(resumed._load_run_save());
+    EXPECT_EQ(resumed.gold, 345);
+
+    // The next save sets the damaged copy aside instead of replacing it.
+    resumed.ui.game_root.visible = true;
+    resumed._auto_save_run();
+    std::filesystem::path aside = g.RUN_SAVE_PATH();
+    aside += ".unreadable-1";
+    EXPECT_EQ(read_text(aside), "[run]\ngold=12\nbroken line\n");
+}
+
+TEST(RunFile, StopBeforeTheRenameKeepsTheOldFile) {
+    TempDir dir;
+    ScratchGame g(dir.path());
+    fill_run(g, "scratch");
+    g._auto_save_run();
+    // What an interrupted save leaves: a half-written temporary beside the file.
+    std::filesystem::path tmp = g.RUN_SAVE_PATH();
+    tmp += ".tmp";
+    write_text(tmp, "[run]\ngold=");
+    ScratchGame resumed(dir.path());
+    ASSERT_TRUE(resumed._load_run_save());
+    EXPECT_EQ(resumed.gold, 345);
+}
+
+TEST(RunFile, ClearingRemovesTheBackupToo) {
+    TempDir dir;
+    ScratchGame g(dir.path());
+    fill_run(g, "scratch");
+    g._auto_save_run();
+    g._auto_save_run();
+    ASSERT_TRUE(std::filesystem::exists(backup_path_for(g.RUN_SAVE_PATH())));
+    g._clear_run_save();
+    EXPECT_FALSE(g._has_run_save());
+    EXPECT_FALSE(g._load_run_save());
+}
+
+TEST(RunFile, WhenASaveMayHappen) {
+    const struct {
+        const char* what;
+        bool choosing;
+        bool table_shown;
+        bool has_cells;
+        bool shop;
+        bool resolved;
+        bool over;
+        bool expected;
+    } cases[] = {
+        {"a ticket in play", false, true, true, false, false, false, true},
+        {"a character being chosen", true, true, true, false, false, false, false},
+        {"the main menu", false, false, true, false, false, false, false},
+        {"before the first ticket", false, true, false, false, false, false, false},
+        {"the rest screen before any ticket", false, true, false, true, false, false, true},
+        {"a settled round with the rest screen", false, true, true, true, true, false, true},
+        {"a settled round without the rest screen", false, true, true, false, true, false, false},
+        {"a run that has ended, rest screen up", false, true, true, true, true, true, false},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        ScratchGame g(dir.path());
+        g.choosing_major_talent = c.choosing;
+        g.ui.game_root.visible = c.table_shown;
+        if (c.has_cells) g.cell_values = {1, 2, 3, 4, 5, 6};
+        g.shop_active = c.shop;
+        g.round_resolved = c.resolved;
+        g.run_over = c.over;
+        EXPECT_EQ(g._should_auto_save_run(), c.expected) << c.what;
+        g._auto_save_run();
+        EXPECT_EQ(std::filesystem::exists(g.RUN_SAVE_PATH()), c.expected) << c.what;
+    }
+}
+
+TEST(RunFile, AnEndedRunIsNeverResumable) {
+    TempDir dir;
+    ScratchGame g(dir.path());
+    fill_run(g, "scratch");
+    g.shop_active = true;
+    g._auto_save_run();
+    ASSERT_TRUE(g._has_run_save());
+    g._mark_run_over();
+    EXPECT_FALSE(g._has_run_save());
+    // A bag discard after the end still reaches the save point: nothing comes back.
+    g._auto_save_run();
+    EXPECT_FALSE(std::filesystem::exists(g.RUN_SAVE_PATH()));
+    // Even a file whose removal failed is not resumed by the game that ended it.
+    write_text(g.RUN_SAVE_PATH(), "[run]\ngold=5\ncell_values=[1,2,3,4,5,6]\n");
+    g.gold = 70;
+    g._continue_saved_game();
+    EXPECT_EQ(g.gold, 70);
+    EXPECT_FALSE(std::filesystem::exists(g.RUN_SAVE_PATH()));
+    EXPECT_FALSE(g._has_run_save());
+}
+
+TEST(RunFile, ResumeReopensTheScreenOfTheFirstRuleThatApplies) {
+    TempDir dir;
+    ScratchGame saved(dir.path());
+    fill_run(saved, "scratch");
+
+    {  // the stage-reward list after the gold was converted: converted only once
+        ScratchGame g(dir.path());
+        saved.stage_reward_shop_active = true;
+        saved.stage_gold_converted = true;
+        saved.round_resolved = true;
+        saved.shop_active = true;
+        saved._auto_save_run();
+        g._continue_saved_game();
+        EXPECT_EQ(g.gold, 345);
+        EXPECT_TRUE(g.stage_reward_shop_active);
+        EXPECT_EQ(g.ui.talent_popup.title, "关卡天赋");
+        EXPECT_EQ(g.ui.log_label.text, "已读取自动存档，可以继续这局");
+    }
+    {  // the stage-reward shop entered afresh: the gold is converted now
+        ScratchGame g(dir.path());
+        saved.stage_gold_converted = false;
+        saved._auto_save_run();
+        g._continue_saved_game();
+        EXPECT_TRUE(g.stage_gold_converted);
+        EXPECT_EQ(g.gold, 0);
+    }
+    {  // a stage end with points: the exit choice comes back
+        ScratchGame g(dir.path());
+        saved.stage_reward_shop_active = false;
+        saved.stage_talent_points = 2;
+        saved._auto_save_run();
+        g._continue_saved_game();
+        EXPECT_TRUE(g.ui.story_popup.visible);
+        bool offers_cash_out = false;
+        for (const auto& e : g.ui.story_popup.actions.entries) {
+            offers_cash_out = offers_cash_out || e.action.op == "_cash_out_current_run";
+        }
+        EXPECT_TRUE(offers_cash_out);
+    }
+    {  // the rest screen
+        ScratchGame g(dir.path());
+        saved.stage_talent_points = 0;
+        saved._auto_save_run();
+        g._continue_saved_game();
+        EXPECT_TRUE(g.shop_active);
+        EXPECT_TRUE(g.ui.shop_panel.visible);
+        EXPECT_FALSE(g.ui.story_popup.visible && !g.ui.story_popup.actions.entries.empty() &&
+                     g.ui.story_popup.actions.entries[0].action.op == "_cash_out_current_run");
+    }
+    {  // the table in the middle of a round
+        ScratchGame g(dir.path());
+        saved.shop_active = false;
+        saved.round_resolved = false;
+        saved._auto_save_run();
+        g.choosing_character = true;
+        g.ui.menu_panel.visible = true;
+        g._continue_saved_game();
+        EXPECT_FALSE(g.choosing_character);
+        EXPECT_FALSE(g.ui.menu_panel.visible);
+        EXPECT_TRUE(g.ui.game_root.visible);
+        EXPECT_FALSE(g.ui.shop_panel.visible);
+        EXPECT_TRUE(g.ui.board_panel.visible);
+        EXPECT_EQ(g.cell_values, saved.cell_values);
+        EXPECT_EQ(g.ui.log_label.text, "已读取自动存档，可以继续这局");
+    }
+}
+
+TEST(RunFile, AFileThatCannotBeReadLeadsBackToTheMenu) {
+    TempDir dir;
+    ScratchGame g(dir.path());
+    write_text(g.RUN_SAVE_PATH(), "not a save file");
+    g.ui.game_root.visible = false;
+    g._continue_saved_game();
+    EXPECT_FALSE(g.ui.game_root.visible);
+    EXPECT_TRUE(g.ui.menu_panel.visible);
+    EXPECT_TRUE(g._has_run_save());  // still offered; a new run removes it
+}
+
+TEST(RunFile, ConvertersAcceptAnyValue) {
+    EXPECT_EQ(ScratchGame::_saved_dictionary(Json::parse(R"({"a":{"b":1}})")), Json::parse(R"({"a":{"b":1}})"));
+    EXPECT_EQ(ScratchGame::_saved_dictionary(Json::parse("[1]")), Json::object());
+    EXPECT_EQ(ScratchGame::_saved_dictionary(Json()), Json::object());
+
+    const IntMap<Json> ints = ScratchGame::_saved_int_key_dictionary(
+        Json::parse(R"({"3":true,"x":1,"-2":"a","4.5":1,"99999999999999999999":1})"));
+    EXPECT_EQ(ints.size(), 2u);
+    EXPECT_EQ(ints.get(3), Json(true));
+    EXPECT_EQ(ints.get(-2), Json("a"));
+
+    EXPECT_EQ(ScratchGame::_saved_int_array(Json::parse(R"([1,"2",2.6,true,1e300])")),
+              std::vector<int64_t>({1, 0, 3, 1, 1'000'000'000'000}));
+    EXPECT_EQ(ScratchGame::_saved_string_array(Json::parse(R"(["a",1,null])")),
+              std::vector<std::string>({"a", "", ""}));
+    EXPECT_EQ(ScratchGame::_saved_bool_array(Json::parse(R"([true,0,"x",2])")),
+              std::vector<bool>({true, false, false, true}));
+    EXPECT_EQ(ScratchGame::_saved_dictionary_array(Json::parse(R"([{"id":"a"},1,[2],{"id":"b"}])")).size(), 2u);
+    EXPECT_TRUE(ScratchGame::_saved_dictionary_array(Json::parse(R"({"id":"a"})")).empty());
+
+    Json huge = Json::array();
+    for (int i = 0; i < 5000; ++i) huge.push_back(i);
+    EXPECT_LE(ScratchGame::_saved_int_array(huge).size(), 512u);
+}
+
+}  // namespace
+}  // namespace cindermoth

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <vector>
+
+namespace cindermoth::assets {
+
+struct Picture {
+    QString file;   // path under the asset folder, e.g. "ui/fate_menu_bg.png"
+    QString label;  // what the contact sheet writes under it
+    QImage image;
+    bool alpha;     // skins keep their transparent corners; backgrounds are opaque
+};
+
+// Every picture of the game, in the order the contact sheet lays them out.
+std::vector<Picture> draw_pictures();
+
+// One review sheet: every picture side by side on a neutral ground, labelled, plus the skins stretched by
+// nine-slice to the sizes the game uses them at.
+QImage draw_contact_sheet(const std::vector<Picture>& pictures);
+
+}  // namespace cindermoth::assets
