@@ -204,6 +204,7 @@ void MainWindow::_build_ui() {
     _build_game(column);
     column->addStretch(1);
     page_scroll_->setWidget(page);
+    page->setAutoFillBackground(false);  // setWidget turned it on; the backdrop must show through
 
     // Overlays in their stacking order, then the effects layer over all.
     rule_ = build_popup("rule", 0.62, QSize(460, 560), false);
@@ -505,7 +506,7 @@ PopupView MainWindow::build_popup(const QString& name, double shade_alpha, QSize
     v.list_scroll->setWidgetResizable(true);
     v.list_scroll->viewport()->setAutoFillBackground(false);
     v.list_scroll->setWidget(list_page);
-    list_page->setAutoFillBackground(false);
+    list_page->setAutoFillBackground(false);  // after setWidget, which turns it on
     layout->addWidget(v.list_scroll, story ? 0 : 1);
     if (story) v.list_scroll->hide();
     auto* actions = new QWidget;
@@ -620,8 +621,10 @@ void MainWindow::sync_cells() {
         TicketCellSlot* slot = cell_slots_[i];
         TicketCellButton* button = cells_[i];
         const QSize size(static_cast<int>(view.width), static_cast<int>(view.height));
-        slot->set_fixed_cell_size(size);
+        // The button first: the slot's resize fits the button to it, which
+        // the button's old minimum would refuse.
         button->set_fixed_cell_size(size);
+        slot->set_fixed_cell_size(size);
         cell_rings_[i]->setGeometry(QRect(QPoint(0, 0), size));
         if (view.visible) {
             button->setText(qs(view.text));
@@ -722,7 +725,11 @@ void MainWindow::refill_column(QBoxLayout* layout, const Column& column, uint64_
         }
         delete item;
     }
-    for (const Entry& entry : column.entries) layout->addWidget(entry_widget(entry));
+    for (const Entry& entry : column.entries) {
+        QWidget* w = entry_widget(entry);
+        layout->addWidget(w);
+        w->show();  // a layout would only show it on the next turn of the event loop
+    }
 }
 
 void MainWindow::refill_special(const Column& column) {
@@ -754,6 +761,7 @@ void MainWindow::refill_special(const Column& column) {
             w = entry_widget(entry);
         }
         special_layout_->addWidget(w, i / 3, i % 3);
+        w->show();
         ++i;
     }
 }

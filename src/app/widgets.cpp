@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <cmath>
@@ -108,6 +109,7 @@ void TicketCellButton::set_fixed_cell_size(QSize size) {
     if (size == fixed_size_ && minimumSize() == size) return;
     fixed_size_ = size;
     setMinimumSize(size);
+    resize(size);
     updateGeometry();
 }
 
@@ -184,11 +186,23 @@ FateBackdrop::FateBackdrop(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
-void FateBackdrop::paintEvent(QPaintEvent*) {
+void FateBackdrop::paintEvent(QPaintEvent* e) {
+    const qreal dpr = devicePixelRatioF();
+    const QSize wanted = size() * dpr;
+    if (cache_.size() != wanted) {
+        cache_ = QPixmap(wanted);
+        cache_.setDevicePixelRatio(dpr);
+        QPainter cp(&cache_);
+        draw(cp);
+    }
     QPainter p(this);
+    p.drawPixmap(e->rect(), cache_, QRectF(QPointF(e->rect().topLeft()) * dpr, QSizeF(e->rect().size()) * dpr));
+}
+
+void FateBackdrop::draw(QPainter& p) const {
     const double W = width();
     const double H = height();
-    p.fillRect(rect(), QColor("#100d13"));
+    p.fillRect(QRectF(0, 0, W, H), QColor("#100d13"));
     p.setRenderHint(QPainter::Antialiasing, true);
 
     // Table glow: nine fading rings around a point above the middle.
@@ -235,15 +249,21 @@ PictureLayer::PictureLayer(std::string texture, QWidget* parent) : QWidget(paren
 void PictureLayer::set_tint(const colors::Rgba& tint) {
     if (tint == tint_) return;
     tint_ = tint;
+    scaled_ = QPixmap();
     update();
 }
 
-void PictureLayer::paintEvent(QPaintEvent*) {
-    const QPixmap& pix = SkinCache::instance().tinted(texture_, tint_);
-    if (pix.isNull()) return;  // the backdrop beneath still shows
+void PictureLayer::paintEvent(QPaintEvent* e) {
+    const qreal dpr = devicePixelRatioF();
+    const QSize wanted = size() * dpr;
+    if (scaled_.size() != wanted) {
+        const QPixmap& pix = SkinCache::instance().tinted(texture_, tint_);
+        if (pix.isNull()) return;  // the backdrop beneath still shows
+        scaled_ = pix.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled_.setDevicePixelRatio(dpr);
+    }
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.drawPixmap(rect(), pix);
+    p.drawPixmap(e->rect(), scaled_, QRectF(QPointF(e->rect().topLeft()) * dpr, QSizeF(e->rect().size()) * dpr));
 }
 
 // ---- StyledPanel -------------------------------------------------------------------

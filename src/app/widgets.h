@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QFrame>
+#include <QPixmap>
 #include <QPointF>
 #include <QSize>
 #include <QWidget>
@@ -109,6 +110,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+
+private:
+    void draw(QPainter& p) const;
+    // Drawn once per size: every press repaints a part of the screen over it.
+    QPixmap cache_;
 };
 
 // A full-screen picture scaled to fill, multiplied by a tint; passes input through.
@@ -124,6 +130,8 @@ protected:
 private:
     std::string texture_;
     colors::Rgba tint_{1, 1, 1, 1};
+    // The tinted picture scaled to the current size, made once per size and tint.
+    QPixmap scaled_;
 };
 
 // A container painted with a style box (flat or picture); its layout's margins

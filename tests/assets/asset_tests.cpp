@@ -336,8 +336,11 @@ TEST(AssetSounds, OneShotsFadeAndLoopsJoinWithoutAClick) {
             const double typical = steps / (2 * window - 2);
             const double seam = std::abs(d.channel(0, ch) - d.channel(n - 1, ch));
             EXPECT_LE(seam, 4.0 * typical + 2.0 / 32768.0) << "channel " << ch;
-            // A loop that merely fades out and in would pass the step test; the seam must carry sound.
-            EXPECT_GT(std::abs(d.channel(0, ch)) + std::abs(d.channel(n - 1, ch)), 0.0005) << "channel " << ch;
+            // A loop that merely faded out and in would pass the step test; the music must carry on
+            // across the seam.
+            double sq = 0;
+            for (size_t i = 0; i < 4410; ++i) sq += d.channel(i, ch) * d.channel(i, ch) + d.channel(n - 1 - i, ch) * d.channel(n - 1 - i, ch);
+            EXPECT_GT(std::sqrt(sq / 8820), 0.005) << "silent seam, channel " << ch;
         }
     }
 }

@@ -183,6 +183,25 @@ TEST_F(Bag, BagFullNoticeNamesTheLinesAndTheRoom) {
     EXPECT_EQ(g.ui.status_popup.content.entries[0].body, "这些道具暂时放不下\n当前背包3/3");
 }
 
+TEST_F(Bag, QuickButtonsOpenTheBagAboveTheStoryPopup) {
+    g._open_story_popup("货郎", "摊子上摆着几件小玩意。", {Json{{"text", "暂时不买"}}});
+    g._story_popup_skip_text();
+    const Entry bag_button = g.ui.story_popup.actions.entries.front();
+    EXPECT_EQ(bag_button.text, "背包");
+    g.press(bag_button.action);
+    EXPECT_TRUE(g.ui.story_popup.visible);
+    EXPECT_TRUE(g.ui.status_popup.visible);
+    EXPECT_TRUE(g.ui.status_popup_on_top);
+    // Pressing an entry reads it whole in the hint; a section heading does nothing.
+    const Entry empty_row = g.ui.status_popup.content.entries[1];
+    g.press(empty_row.action);
+    EXPECT_EQ(g.ui.status_popup.hint, "没有道具\n当前没有可消耗道具");
+    EXPECT_TRUE(g.ui.status_popup.content.entries[0].action.empty());
+    g.press(Action::of("_close_status_popup"));
+    EXPECT_FALSE(g.ui.status_popup.visible);
+    EXPECT_TRUE(g.ui.story_popup.visible);
+}
+
 TEST_F(Bag, DiscardRefundsHalfThePriceRoundedDown) {
     struct Case {
         const char* id;

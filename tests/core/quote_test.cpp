@@ -169,6 +169,20 @@ TEST_F(QuoteTest, MultiplierTerms) {
     EXPECT_NEAR(game._merchant_offer_multiplier(), 2.04, 1e-12);
     game.hidden_from_merchant[1] = true;  // the pair is no longer seen
     EXPECT_NEAR(game._merchant_offer_multiplier(), 1.79, 1e-12);
+
+    // On the rune table a shown straight draw of four pays the route talent; an ace also stands above the king.
+    game.upgrade_levels.clear();
+    game.meta_upgrades.clear();
+    game.stage_talent_upgrades.clear();
+    game.upgrade_levels.set("poker_route_merchant", 1);
+    deal({1, 11, 12, 13, 2, 3, 4, 5}, 4);
+    game.game_mode = "poker";
+    EXPECT_NEAR(game._merchant_offer_multiplier(), 1.08, 1e-12);
+    game.merchant_overrides.set(0, 7);  // the merchant now believes a 7 where the ace lies
+    EXPECT_DOUBLE_EQ(game._merchant_offer_multiplier(), 1.0);
+    game.game_mode = "scratch";
+    game.merchant_overrides.clear();
+    EXPECT_DOUBLE_EQ(game._merchant_offer_multiplier(), 1.0);
 }
 
 TEST_F(QuoteTest, MerchantViewHidingAndMasks) {

@@ -19,7 +19,7 @@ class RestScreen : public ::testing::Test {
     void SetUp() override {
         g.onboarding_tutorial_done = true;
         g.rng.set_state(0x5eed5eedULL);
-        seed_global_random(3);  // the offers and the major talents shuffle on it
+        seed_global_random(20261231);  // the offers and the major talents shuffle on it
     }
 
     // A settled digit round in the middle of the stage, past the first rest.

@@ -321,6 +321,39 @@ TEST(RunFile, MahjongStageIsNeverShorterThanItsOwnLimit) {
     }
 }
 
+TEST(RunFile, TicketHasTheTablesCellCountWithinTheBoard) {
+    const struct {
+        std::string mode;
+        std::string extra_cells;  // stored stage_speculator_trick level
+        int stored_cells;
+        std::size_t expected;
+        int64_t scratched_stored;
+        int64_t scratched;
+    } cases[] = {
+        {"scratch", "0", 3, 6, 5, 5},
+        {"scratch", "1", 0, 7, 9, 7},
+        {"poker", "-5", 8, 8, -2, 0},
+        {"mahjong", "500", 40, 21, 30, 21},
+        {"scratch", "0", 40, 21, 6, 6},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        ScratchGame g(dir.path());
+        std::string cells = "[";
+        for (int i = 0; i < c.stored_cells; ++i) cells += (i ? ",1" : "1");
+        cells += "]";
+        write_text(g.RUN_SAVE_PATH(), "[run]\ngame_mode=\"" + c.mode + "\"\nstage_talent_upgrades={\"stage_speculator_trick\":" +
+                                          c.extra_cells + "}\ncell_values=" + cells + "\nrevealed_cells=[true]\n" +
+                                          "scratched_count=" + std::to_string(c.scratched_stored) + "\n");
+        ASSERT_TRUE(g._load_run_save());
+        EXPECT_EQ(g.cell_values.size(), c.expected) << c.mode << " " << c.extra_cells;
+        EXPECT_EQ(g.revealed_cells.size(), c.expected) << c.mode << " " << c.extra_cells;
+        EXPECT_EQ(g.card_suits.size(), c.expected) << c.mode << " " << c.extra_cells;
+        EXPECT_TRUE(g.revealed_cells[0]);
+        EXPECT_EQ(g.scratched_count, c.scratched) << c.mode << " " << c.extra_cells;
+    }
+}
+
 TEST(RunFile, UnreadableFilesChangeNothing) {
     const char* names[] = {"run_garbage.cfg", "run_truncated.cfg", "run_deep.cfg", "run_binary.cfg",
                            "run_empty.cfg", "run_foreign.cfg"};

@@ -82,8 +82,10 @@ TEST_F(RunStartTest, APlayerReachesTheFirstRoundThroughEveryScreen) {
     EXPECT_TRUE(game.ui.story_popup.visible);
     EXPECT_EQ(game.ui.story_popup.actions.entries.size(), 2u);
     EXPECT_TRUE(game.cell_values.empty());
+    EXPECT_FALSE(std::filesystem::exists(game.RUN_SAVE_PATH())) << "no run file while choosing";
 
     play_to_first_round("easy", "qin_jiu", 1);
+    EXPECT_TRUE(std::filesystem::exists(game.RUN_SAVE_PATH())) << "the first round is a save point";
 
     EXPECT_FALSE(game.choosing_character);
     EXPECT_FALSE(game.choosing_major_talent);
@@ -358,6 +360,23 @@ TEST_F(RoundStartTest, TheFirstTicketOfAFirstRunIsThePreset) {
     game._start_round();
     EXPECT_EQ(game.cell_values, (std::vector<int64_t>{6, 1, 3, 4, 5, 6}));
     EXPECT_EQ(game.item_inventory.get("pair_magnet"), 1);
+}
+
+TEST_F(RunStartTest, AOneTimeTutorialOpensOnlyOncePerRunAndNeverOverAnotherPopup) {
+    game.fast_story_mode = false;
+    EXPECT_TRUE(game._open_tutorial_once("poker_start", "符纹台", "先看纹路。"));
+    EXPECT_TRUE(game.ui.story_popup.visible);
+    EXPECT_EQ(game.ui.story_popup.title, "符纹台");
+    EXPECT_FALSE(game._open_tutorial_once("mahjong_start", "方纹台", "先听纹声。")) << "a popup is open";
+    game._close_story_popup();
+    EXPECT_FALSE(game._open_tutorial_once("poker_start", "符纹台", "先看纹路。")) << "already seen";
+    game.fast_story_mode = true;
+    EXPECT_FALSE(game._open_tutorial_once("mahjong_start", "方纹台", "先听纹声。")) << "fast story";
+    EXPECT_FALSE(game.ui.story_popup.visible);
+    game._start_game("easy");
+    game._close_story_popup();
+    game.fast_story_mode = false;
+    EXPECT_TRUE(game._open_tutorial_once("poker_start", "符纹台", "先看纹路。")) << "a new run forgets";
 }
 
 }  // namespace

@@ -387,7 +387,8 @@ TEST_F(SettlementTest, RegretContractTiming) {
     game.game_mode = "mahjong";
     EXPECT_FALSE(game._should_open_regret_contract(false));
     game.game_mode = "scratch";
-    // Confirming the sale lets it through.
+    // Confirming the sale lets it through (round 11 owes no debt).
+    game.round_index = 11;
     deal({1, 2, 3, 4, 5, 6}, 3);
     game.merchant_offer_visible = true;
     game._on_collect_pressed();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -223,6 +224,28 @@ TEST_F(StageTest, FullClearAwardsUnlocksAndNamesTheCharacter) {
     EXPECT_TRUE(game.ui.new_game_button.visible);
 }
 
+TEST_F(StageTest, FullClearWritesTheAwardAndTheUnlockTogether) {
+    // Until the clear writes, neither half reaches the progress file.
+    game.selected_difficulty = "easy";
+    game.completed_stage_count = 3;
+    game._award_meta_points(true, "", false);
+    game._unlock_next_difficulty_after_win(false);
+    EXPECT_FALSE(std::filesystem::exists(game.SAVE_PATH()));
+    game.run_awarded = false;
+    game.meta_points = 0;
+    game.highest_unlocked_difficulty_rank = 0;
+
+    at_stage_end("mahjong", 10);
+    game.selected_character_id = "gu_yan";
+    game._win_game();
+    ScratchGame later(dir.path());
+    later._load_progress();
+    EXPECT_EQ(later.meta_points, 84);
+    EXPECT_EQ(later.highest_unlocked_difficulty_rank, 1);
+    EXPECT_EQ(later.character_points.get("gu_yan"), 2);
+    EXPECT_FALSE(std::filesystem::exists(game.RUN_SAVE_PATH()));
+}
+
 TEST_F(StageTest, FullClearBelowTheHighestDifficultyUnlocksNothing) {
     at_stage_end("mahjong", 0);
     game.highest_unlocked_difficulty_rank = 3;
@@ -230,6 +253,87 @@ TEST_F(StageTest, FullClearBelowTheHighestDifficultyUnlocksNothing) {
     EXPECT_EQ(game.highest_unlocked_difficulty_rank, 3);
     EXPECT_EQ(game.ui.result_label.text, "方纹关完成！\n30回合后还剩0灵印\n获得命运碎片：84");
     EXPECT_EQ(game.ui.log_label.text, "三张地图已经打完。");
+}
+
+
+// A whole digit stage, played only through what the screens offer: the run
+// start, every cell revealed by a press, collect, the rest screen's next
+// ticket, up to the exit choice and on into the rune stage.
+TEST_F(StageTest, AWholeDigitStagePlayedThroughTheScreens) {
+    game.onboarding_tutorial_done = true;
+    game.settings_fast_story_default = true;
+    game.rng.set_state(0x5eed1234ULL);
+    game.press(Action::with_id("_start_game", "easy"));
+    game.press(Action::with_record("_select_character", game._character_by_id("gu_yan")));
+    ASSERT_FALSE(game.ui.story_popup.actions.entries.empty());
+    game.press(game.ui.story_popup.actions.entries[0].action);
+    ASSERT_TRUE(game.choosing_major_talent);
+    const Entry* talent = nullptr;
+    for (const Entry& e : game.ui.shop_options.entries) {
+        if (e.action.op == "_select_major_talent") talent = &e;
+    }
+    ASSERT_NE(talent, nullptr);
+    game.press(talent->action);
+    game.run_deferred();
+    ASSERT_EQ(game.round_index, 1);
+    ASSERT_FALSE(game.shop_active);
+    // A purse deep enough that the script cannot fall short of a debt.
+    game.gold += 5000;
+    const int64_t limit = game.run_round_limit;
+
+    for (int64_t round = 1; round <= limit; ++round) {
+        ASSERT_EQ(game.round_index, round);
+        ASSERT_FALSE(game.round_resolved);
+        for (int64_t i = 0; i < game._active_cell_count(); ++i) {
+            game.press(Action::with_index("_on_cell_pressed", i));
+            game.run_deferred();
+        }
+        ASSERT_EQ(game.scratched_count, game._active_cell_count());
+        const int64_t gold_before = game.gold;
+        const int64_t offer = game.current_offer;
+        game.press(Action::of("_on_collect_pressed"));
+        game.run_deferred();
+        ASSERT_TRUE(game.round_resolved);
+        const bool debt_round = round % 5 == 0;
+        if (!debt_round && round < limit) {
+            ASSERT_EQ(game.gold, gold_before + offer) << "round " << round;
+        }
+        if (debt_round) {
+            ASSERT_TRUE(game.paid_debt_rounds.get(round)) << round;
+        }
+        if (round == limit) break;
+        ASSERT_TRUE(game.shop_active);
+        const int64_t price = game._ticket_price_for_round(round + 1);
+        const int64_t gold_rest = game.gold;
+        bool pressed = false;
+        for (const Entry& e : game.ui.shop_options.entries) {
+            if (e.action.op == "_next_round") {
+                game.press(e.action);
+                pressed = true;
+                break;
+            }
+        }
+        ASSERT_TRUE(pressed) << "no next-ticket button in round " << round;
+        game.run_deferred();
+        ASSERT_EQ(game.gold, gold_rest - price) << "round " << round;
+    }
+
+    EXPECT_FALSE(game.run_awarded);
+    EXPECT_EQ(game.completed_stage_count, 1);
+    EXPECT_EQ(game.ui.story_popup.title, "第一笔清账");
+    EXPECT_GE(game.stage_talent_points, 5);
+    for (int64_t r : {5, 10, 15, 20}) EXPECT_TRUE(game.paid_debt_rounds.get(r)) << r;
+    const int64_t leftover = game.gold;
+
+    press_entry(game.ui.story_popup.actions, "继续深入");
+    EXPECT_EQ(game.stage_conversion_gold, leftover);
+    press_entry(game.ui.story_popup.actions, "进入关卡天赋");
+    press_entry(game.ui.talent_popup.content, "完成选择");
+    EXPECT_EQ(game.game_mode, "poker");
+    EXPECT_EQ(game.round_index, 1);
+    EXPECT_EQ(game.gold, 95);
+    EXPECT_FALSE(game.shop_active);
+    EXPECT_EQ(game.cell_values.size(), 8u);
 }
 
 }  // namespace

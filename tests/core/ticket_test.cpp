@@ -152,7 +152,10 @@ TEST_F(TicketTest, PressesThatDoNothing) {
         game._on_cell_pressed(c.index);
         EXPECT_EQ(game.revealed_cells, revealed) << c.what;
         EXPECT_EQ(game.scratched_count, count) << c.what;
-        EXPECT_EQ(game.ui.log_label.text, "before") << c.what;
+        // A waiting tool answers the press in its own words; the rest stay silent.
+        if (std::string(c.what).find("waits") == std::string::npos) {
+            EXPECT_EQ(game.ui.log_label.text, "before") << c.what;
+        }
     }
 }
 
@@ -257,6 +260,24 @@ TEST_F(TicketTest, RefusedRerollsCostNothing) {
         EXPECT_EQ(game.rng.state(), state) << c.what;
         EXPECT_EQ(game.ui.log_label.text, c.log) << c.what;
     }
+}
+
+TEST_F(TicketTest, AMahjongRerollDrawsFromTheWallAndLeavesSealedTiles) {
+    game.game_mode = "mahjong";
+    game._start_round();
+    game.rerolls_left = 1;
+    for (int64_t i = 0; i < 20; ++i) game.card_variants[static_cast<std::size_t>(i)] = "sealed";
+    game.mahjong_wall = {Json{{"tile", 27}, {"variant", ""}}};
+    game._on_reroll_pressed();
+    EXPECT_EQ(game.ui.log_label.text, "没有可重拓的暗格。封印纹不会被重拓。");
+    EXPECT_EQ(game.rerolls_left, 1);
+    EXPECT_EQ(game.mahjong_wall.size(), 1u);
+
+    game.card_variants[7] = "";
+    game._on_reroll_pressed();
+    EXPECT_EQ(game.cell_values[7], 27);
+    EXPECT_EQ(game.rerolls_left, 0);
+    EXPECT_EQ(game.ui.log_label.text, "未揭开的1格已重新排布，封印纹不会变化。");
 }
 
 }  // namespace

@@ -50,14 +50,16 @@ void gold_dust(QPainter& p, uint32_t seed, int count, QRectF area, int alpha_max
     }
 }
 
-// A ridge line for a mountain layer: smooth fractal heights across the width.
+// A ridge line for a mountain layer: steep, separate peaks (cubed ridged noise) over a rolling base, the
+// outline of ink-wash mountains.
 QPainterPath ridge(double base_y, double amplitude, double freq, uint32_t seed, double bottom) {
     QPainterPath path;
     path.moveTo(-10, bottom);
-    for (int x = -10; x <= W + 10; x += 6) {
-        const double n = fbm(x * freq, 0.5, seed, 5, 0.55);
-        const double peak = std::pow(n, 1.6);
-        path.lineTo(x, base_y - amplitude * peak);
+    for (int x = -10; x <= W + 10; x += 4) {
+        const double r = 1.0 - std::abs(2.0 * fbm(x * freq, 0.5, seed, 2, 0.35) - 1.0);
+        const double peaks = std::pow(r, 3.0);
+        const double roll = fbm(x * freq * 3.0, 7.5, seed + 5, 4, 0.5);
+        path.lineTo(x, base_y - amplitude * (0.78 * peaks + 0.22 * roll));
     }
     path.lineTo(W + 10, bottom);
     path.closeSubpath();
@@ -251,7 +253,7 @@ QImage draw_menu_background() {
         }
 
         // A paper moon with a soft halo.
-        const QPointF moon(W * 0.76, H * 0.16);
+        const QPointF moon(W * 0.63, H * 0.15);
         QRadialGradient glow(moon, 470);
         glow.setColorAt(0, QColor(0xf6, 0xd0, 0x6d, 70));
         glow.setColorAt(0.35, QColor(0xf0, 0xa8, 0x50, 26));
@@ -272,7 +274,7 @@ QImage draw_menu_background() {
     }
     // Fibres and shade on the moon's paper.
     {
-        const double mx = W * 0.76, my = H * 0.16;
+        const double mx = W * 0.63, my = H * 0.15;
         shade(img, [&](double x, double y) {
             const double d = std::hypot(x - mx, y - my);
             if (d > 151) return 1.0;
@@ -290,22 +292,23 @@ QImage draw_menu_background() {
             uint32_t seed;
         };
         const Layer layers[] = {
-            {H * 0.56, 260, 0.0030, rgb(0x3a2440), 111},
-            {H * 0.63, 230, 0.0042, rgb(0x2d1a2c), 112},
-            {H * 0.71, 200, 0.0055, rgb(0x21121c), 113},
-            {H * 0.80, 170, 0.0070, rgb(0x160b11), 114},
+            {H * 0.58, 330, 0.0021, rgb(0x3a2440), 111},
+            {H * 0.65, 300, 0.0030, rgb(0x2d1a2c), 112},
+            {H * 0.73, 250, 0.0040, rgb(0x21121c), 113},
+            {H * 0.84, 190, 0.0052, rgb(0x160b11), 114},
         };
-        for (const Layer& l : layers) {
+        auto draw_layer = [&](const Layer& l) {
             p.setPen(Qt::NoPen);
             p.setBrush(l.color);
             p.drawPath(ridge(l.base, l.amp, l.freq, l.seed, H + 10));
             // Mist settling into the valleys in front of the layer.
-            QLinearGradient mist(0, l.base - l.amp * 0.35, 0, l.base + 90);
+            QLinearGradient mist(0, l.base - l.amp * 0.3, 0, l.base + 90);
             mist.setColorAt(0, QColor(0xd8, 0xb8, 0xb0, 0));
-            mist.setColorAt(0.6, QColor(0xd8, 0xb8, 0xb0, 30));
+            mist.setColorAt(0.6, QColor(0xd8, 0xb8, 0xb0, 34));
             mist.setColorAt(1, QColor(0xd8, 0xb8, 0xb0, 0));
-            p.fillRect(QRectF(0, l.base - l.amp * 0.35, W, l.amp * 0.35 + 90), mist);
-        }
+            p.fillRect(QRectF(0, l.base - l.amp * 0.3, W, l.amp * 0.3 + 90), mist);
+        };
+        for (int i = 0; i < 3; ++i) draw_layer(layers[i]);
 
         // An arched bridge between two near peaks, with posts and lanterns.
         const double left = W * 0.1, right = W * 0.62, deck_y = H * 0.745, rise = 80;
@@ -340,6 +343,16 @@ QImage draw_menu_background() {
                 p.drawEllipse(lamp, 3, 5);
             }
         }
+        // Piers at both ends, sinking into the mist, then the nearest hills in front of them.
+        for (const double px : {left + 10, right - 10}) {
+            QLinearGradient pier(0, deck_y, 0, H * 0.86);
+            pier.setColorAt(0, rgb(0x0b0609));
+            pier.setColorAt(1, QColor(0x0b, 0x06, 0x09, 0));
+            p.setPen(Qt::NoPen);
+            p.setBrush(pier);
+            p.drawRect(QRectF(px - 14, deck_y - 4, 28, H * 0.86 - deck_y));
+        }
+        draw_layer(layers[3]);
         // Lantern reflections in the mist below.
         Rng rng(121);
         for (int i = 0; i < 60; ++i) {
@@ -381,6 +394,32 @@ QImage draw_table_background() {
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
+        // Old tickets tucked under the edges of the cloth.
+        Rng rng(211);
+        const QPointF ticket_spots[3] = {{W * 0.1, H * 0.93}, {W * 0.93, H * 0.9}, {W * 0.9, H * 0.05}};
+        for (const QPointF& at : ticket_spots) {
+            p.save();
+            p.translate(at);
+            p.rotate(rng.range(-28, 28));
+            const QRectF t(-120, -76, 240, 152);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 0, 0, 90));
+            p.drawRect(t.translated(6, 8));
+            p.setBrush(QColor(0xd8, 0xc0, 0x8c, 150));
+            p.drawRect(t);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(QColor(0xb0, 0x2c, 0x1a, 150), 3));
+            p.drawRect(t.adjusted(8, 8, -8, -8));
+            p.setPen(Qt::NoPen);
+            for (int i = 0; i < 3; ++i) {
+                p.setBrush(QColor(0x9a, 0xa0, 0xa8, 150));
+                p.drawRoundedRect(QRectF(t.left() + 22 + i * 68, t.top() + 44, 56, 44), 6, 6);
+            }
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(QColor(0xc2, 0x3a, 0x22, 140), 4));
+            p.drawEllipse(QPointF(t.right() - 42, t.bottom() - 30), 18, 18);
+            p.restore();
+        }
         // The cloth: deep cinnabar felt inlaid in the lacquer, framed in gold.
         const QRectF cloth(64, 150, W - 128, H - 300);
         QPainterPath cloth_path;
@@ -464,31 +503,11 @@ QImage draw_table_background() {
 
         // Cloud scrolls along the top and the foot of the cloth.
         p.setPen(QPen(QColor(0xe2, 0xb0, 0x5a, 46), 3.2, Qt::SolidLine, Qt::RoundCap));
-        p.drawPath(cloud_scroll(QPointF(120, 250), 44, 9));
-        p.drawPath(cloud_scroll(QPointF(150, H - 240), 40, 9));
+        p.drawPath(cloud_scroll(QPointF(205, 252), 42, 8));
+        p.drawPath(cloud_scroll(QPointF(215, H - 236), 40, 8));
         p.setPen(QPen(QColor(0xe2, 0xb0, 0x5a, 26), 2.4, Qt::SolidLine, Qt::RoundCap));
-        p.drawPath(cloud_scroll(QPointF(260, 300), 30, 10));
+        p.drawPath(cloud_scroll(QPointF(300, 300), 28, 9));
 
-        // Old tickets and coins left on the lacquer at the edges.
-        Rng rng(211);
-        const QPointF ticket_spots[3] = {{W * 0.15, H * 0.9}, {W * 0.86, H * 0.87}, {W * 0.88, H * 0.08}};
-        for (const QPointF& at : ticket_spots) {
-            p.save();
-            p.translate(at);
-            p.rotate(rng.range(-24, 24));
-            const QRectF t(-110, -70, 220, 140);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 0, 0, 70));
-            p.drawRect(t.translated(6, 8));
-            p.setBrush(QColor(0xdc, 0xc4, 0x92, 70));
-            p.drawRect(t);
-            p.setBrush(QColor(0x9a, 0xa0, 0xa8, 60));
-            for (int i = 0; i < 3; ++i) p.drawRect(QRectF(t.left() + 18 + i * 66, t.top() + 40, 52, 40));
-            p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(QColor(0xc2, 0x3a, 0x22, 90), 4));
-            p.drawEllipse(QPointF(t.right() - 40, t.bottom() - 26), 22, 22);
-            p.restore();
-        }
         coin(p, QPointF(W * 0.1, H * 0.06), 34, 120);
         coin(p, QPointF(W * 0.17, H * 0.085), 28, 100);
         coin(p, QPointF(W * 0.92, H * 0.955), 30, 110);

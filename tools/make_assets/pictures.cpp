@@ -85,7 +85,7 @@ const Picture* find(const std::vector<Picture>& pictures, const char* file) {
 
 QImage draw_contact_sheet(const std::vector<Picture>& pictures) {
     const int sheet_w = 1500;
-    const int sheet_h = 1500;
+    const int sheet_h = 1160;
     QImage sheet = new_canvas(sheet_w, sheet_h);
     sheet.fill(QColor(0x6c, 0x6c, 0x6c));
     QPainter p(&sheet);
@@ -144,7 +144,7 @@ QImage draw_contact_sheet(const std::vector<Picture>& pictures) {
         const Picture* pic = find(pictures, f);
         if (!pic) continue;
         const QRectF r = place(*pic, QPointF(x, y), 0.5);
-        x = r.right() + 24;
+        x = r.right() + 110;  // room for the label, which is wider than the button
     }
     y += 64 + 44;
     x = 24;
@@ -181,10 +181,6 @@ QImage draw_contact_sheet(const std::vector<Picture>& pictures) {
         draw_nine_slice(p, pic->image, QRectF(x, r.bottom() + 40, 108, 82), skins::kCell.margin_pixels());
         draw_nine_slice(p, pic->image, QRectF(x + 116, r.bottom() + 40, 82, 64), skins::kCell.margin_pixels());
         x = r.right() + 148;
-        if (x + 140 > sheet_w) {
-            x = 24;
-            y += 104 + 40 + 82 + 40;
-        }
     }
     label(QStringLiteral("格子 138×104 · 牌 108×82 · 麻将 82×64"), QPointF(24, sheet_h - 24));
     p.end();

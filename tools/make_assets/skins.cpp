@@ -290,14 +290,29 @@ QImage draw_ticket_panel() {
         p.drawPath(band);
         stroke(p, notched(board.adjusted(12, 12, -12, -12), 23), palette::kGoldDim, 3.0);
         stroke(p, notched(board.adjusted(27, 27, -27, -27), 31), QColor(0xe2, 0xbb, 0x66, 220), 1.4);
-        stroke(p, notched(board.adjusted(31, 31, -31, -31), 34), QColor(0x00, 0x00, 0x00, 90), 2.0);
+        stroke(p, notched(board.adjusted(31, 31, -31, -31), 30), QColor(0x00, 0x00, 0x00, 90), 2.0);
+        // Inner shadow under the frame: four bands, each plain along its edge.
+        p.save();
+        p.setClipPath(notched(board.adjusted(32, 32, -32, -32), 29));
+        const double in0 = 36, in1 = m - 2;
+        auto band_shadow = [&](QPointF from, QPointF to, QRectF area) {
+            QLinearGradient g(from, to);
+            g.setColorAt(0, QColor(0, 0, 0, 120));
+            g.setColorAt(1, QColor(0, 0, 0, 0));
+            p.fillRect(area, g);
+        };
+        band_shadow(QPointF(0, in0), QPointF(0, in1), QRectF(0, in0, w, in1 - in0));
+        band_shadow(QPointF(0, h - in0), QPointF(0, h - in1), QRectF(0, h - in1, w, in1 - in0));
+        band_shadow(QPointF(in0, 0), QPointF(in1, 0), QRectF(in0, 0, in1 - in0, h));
+        band_shadow(QPointF(w - in0, 0), QPointF(w - in1, 0), QRectF(w - in1, 0, in1 - in0, h));
+        p.restore();
         // Corner meanders in gold, one per 68 px corner square, mirrored into each corner.
         for (int corner = 0; corner < 4; ++corner) {
             const bool right = corner % 2 == 1;
             const bool bottom = corner >= 2;
-            const QPointF c(right ? w - 50.0 : 50.0, bottom ? h - 50.0 : 50.0);
-            stroke(p, meander(c, 22, 2, right, bottom), rgb(0x3a1208), 4.2);
-            stroke(p, meander(c, 22, 2, right, bottom), palette::kGold, 2.2);
+            const QPointF c(right ? w - 49.0 : 49.0, bottom ? h - 49.0 : 49.0);
+            stroke(p, meander(c, 24, 2, right, bottom), rgb(0x3a1208), 4.4);
+            stroke(p, meander(c, 24, 2, right, bottom), palette::kGold, 2.4);
         }
     }
     // Centre only: a warm glow under the cells and a faint lacquer grain.
@@ -441,69 +456,82 @@ QImage draw_cell_hidden() {
     return img;
 }
 
-// Peek: a misty, see-through vellum, cool where the revealed paper is warm, with scraps of foil left in
-// the corners and a faint watch-ring in the middle. Brown captions read on it.
+// Peek: the foil with a window scratched through it. Around the window the silver foil stays (plain in
+// the strips, brushed in the centre); through the ragged window a cool, misty vellum shows, with a faint
+// watch-ring. Brown captions read in the window; hidden (all foil) and revealed (warm paper, red frame)
+// both look clearly different.
 QImage draw_cell_peek() {
-    const CellFrame frame{rgb(0x2f3b3b), rgb(0x0b1010), rgb(0xb9c6c4), 1.6,
-                          rgb(0xf1f3ea), rgb(0xe3e8de), rgb(0xd0d8cd), 8};
+    const CellFrame frame{rgb(0x2f3b3b), rgb(0x0b1010), rgb(0xc4d0ce), 1.8,
+                          rgb(0xb4bac2), rgb(0x979da5), rgb(0x777c85), 8};
     QImage img = cell_base(frame);
     {
         QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF pad = pad_rect(frame.pad_inset);
         p.setClipPath(pad_path(frame.pad_inset));
-        // Foil torn away in the corners: ragged silver scraps, each inside its corner square.
-        each_corner(p, [&](QPainter& q, int corner) {
-            Rng rng(60 + corner);
-            QPainterPath scrap;
-            const double a = 11, b = 27;
-            scrap.moveTo(a - 4, a - 4);
-            scrap.lineTo(b - rng.range(0, 3), a - 4);
-            const int teeth = 6;
-            for (int i = 1; i < teeth; ++i) {
-                const double t = static_cast<double>(i) / teeth;
-                const double jag = rng.range(-4.5, 2.0);
-                scrap.lineTo(b - t * (b - a) + jag, a + t * (b - a) + jag);
-            }
-            scrap.lineTo(a - 4, b - rng.range(0, 3));
-            scrap.closeSubpath();
-            QLinearGradient foil(0, a, b, b);
-            foil.setColorAt(0, rgb(0xaeb4bc));
-            foil.setColorAt(1, rgb(0x7a8088));
-            q.setPen(QPen(QColor(60, 64, 70, 160), 0.8));
-            q.setBrush(foil);
-            q.drawPath(scrap);
-            q.setPen(QPen(QColor(255, 255, 255, 140), 0.9));
-            q.drawLine(QPointF(a, a - 1), QPointF(b - 6, a - 1));
-        });
+        p.fillRect(QRectF(pad.left(), pad.top(), pad.width(), 2.0), QColor(255, 255, 255, 90));
+        p.fillRect(QRectF(pad.left(), pad.bottom() - 2.0, pad.width(), 2.0), QColor(0, 0, 0, 60));
     }
+    shade(img, [&](double x, double y) {
+        const double mask = cell_mask(x, y, 8);
+        if (mask <= 0) return 1.0;
+        const double brushed = value_noise((x - y) * 0.9, (x + y) * 0.025, 61) - 0.5;
+        const double grain = hash01(static_cast<int>(x), static_cast<int>(y), 62) - 0.5;
+        return 1.0 + mask * (0.16 * brushed + 0.12 * grain);
+    });
     const double cx = kCell.width_px / 2.0;
     const double cy = kCell.height_px / 2.0;
-    QImage marks = pad_layer(frame.pad_inset, [&](QPainter& p) {
-        // Fine diagonal hatch: the look of a card seen through glass.
-        p.setPen(QPen(QColor(0x7c, 0x90, 0x8c, 46), 1.0));
-        for (double x = -kCell.height_px; x < kCell.width_px; x += 9) p.drawLine(QPointF(x, 0), QPointF(x + kCell.height_px, kCell.height_px));
-        // A watch ring with four ticks.
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(0x6d, 0x84, 0x80, 70), 2.0));
-        p.drawEllipse(QPointF(cx, cy), 46, 34);
-        p.setPen(QPen(QColor(0x6d, 0x84, 0x80, 52), 1.0));
-        p.drawEllipse(QPointF(cx, cy), 40, 28);
-        for (const QPointF d : {QPointF(0, -34), QPointF(0, 34), QPointF(-46, 0), QPointF(46, 0)})
-            p.drawLine(QPointF(cx, cy) + d * 0.92, QPointF(cx, cy) + d * 1.1);
-        // Scratch marks left by the peek.
-        Rng rng(65);
-        for (int i = 0; i < 9; ++i) {
-            const QPointF s(rng.range(40, kCell.width_px - 40), rng.range(36, kCell.height_px - 36));
-            const double len = rng.range(8, 20);
-            p.setPen(QPen(QColor(0x8a, 0x90, 0x98, rng.range_int(50, 100)), rng.range(0.8, 1.6), Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(s, s + QPointF(len, -len * rng.range(0.2, 0.6)));
+    // The scratched window: an oval with a torn edge, kept inside the centre of the nine-slice.
+    QPainterPath window;
+    {
+        Rng rng(63);
+        const int points = 72;
+        for (int k = 0; k <= points; ++k) {
+            const double t = 2 * 3.14159265 * (k % points) / points;
+            const double jag = k % points == 0 ? 0.0 : rng.range(-3.5, 3.5);
+            const double ex = std::cos(t), ey = std::sin(t);
+            // A squarish oval (superellipse) so the caption has room right to its corners.
+            const double sx = (ex < 0 ? -1 : 1) * std::pow(std::abs(ex), 0.7);
+            const double sy = (ey < 0 ? -1 : 1) * std::pow(std::abs(ey), 0.7);
+            const QPointF pt(cx + sx * (100 + jag), cy + sy * (66 + jag * 0.8));
+            if (k == 0) window.moveTo(pt); else window.lineTo(pt);
         }
-    });
-    composite_masked(img, marks, [](double x, double y) { return cell_mask(x, y, 10); });
-    shade(img, [&](double x, double y) {
-        const double mask = cell_mask(x, y, 10);
-        return 1.0 + mask * 0.05 * (fbm(x * 0.04, y * 0.04, 66, 3) - 0.5);
-    });
+        window.closeSubpath();
+    }
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        // The foil's torn edge casts a thin shadow into the window.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x30, 0x36, 0x3c, 120));
+        p.drawPath(window.translated(0.8, 1.6));
+        QLinearGradient mist(0, cy - 66, 0, cy + 66);
+        mist.setColorAt(0, rgb(0xf2f6f1));
+        mist.setColorAt(1, rgb(0xd9e3dd));
+        p.setBrush(mist);
+        p.drawPath(window.translated(0, 0.6));
+        p.setClipPath(window.translated(0, 0.6));
+        // Fine diagonal hatch: the look of a card seen through glass.
+        p.setPen(QPen(QColor(0x7c, 0x90, 0x8c, 40), 1.0));
+        for (double x = -kCell.height_px; x < kCell.width_px; x += 9)
+            p.drawLine(QPointF(x, 0), QPointF(x + kCell.height_px, kCell.height_px));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(0x6d, 0x84, 0x80, 64), 2.0));
+        p.drawEllipse(QPointF(cx, cy), 52, 38);
+        p.setPen(QPen(QColor(0x6d, 0x84, 0x80, 46), 1.0));
+        p.drawEllipse(QPointF(cx, cy), 45, 31);
+        for (const QPointF d : {QPointF(0, -38), QPointF(0, 38), QPointF(-52, 0), QPointF(52, 0)})
+            p.drawLine(QPointF(cx, cy) + d * 0.9, QPointF(cx, cy) + d * 1.12);
+        // Silver crumbs left along the scratched edge.
+        Rng rng(64);
+        for (int i = 0; i < 26; ++i) {
+            const double t = rng.range(0, 6.2831853);
+            const double r = rng.range(0.84, 0.97);
+            const QPointF c(cx + std::cos(t) * 100 * r, cy + std::sin(t) * 66 * r);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x9a, 0xa0, 0xa8, rng.range_int(90, 180)));
+            p.drawEllipse(c, rng.range(0.8, 2.0), rng.range(0.6, 1.5));
+        }
+    }
     return img;
 }
 
@@ -578,9 +606,9 @@ QImage draw_cell_select() {
         p.restore();
         each_corner(p, [&](QPainter& q, int) {
             QPainterPath bracket;
-            bracket.moveTo(13, 26);
+            bracket.moveTo(13, 24);
             bracket.lineTo(13, 13);
-            bracket.lineTo(26, 13);
+            bracket.lineTo(24, 13);
             q.setBrush(Qt::NoBrush);
             q.setPen(QPen(rgb(0x3a2a08), 4.6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
             q.drawPath(bracket);

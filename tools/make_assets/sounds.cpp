@@ -256,6 +256,33 @@ void add_room(Track& track, double size, double damp, double wet) {
     }
 }
 
+// A gentle low-pass over the whole mix, for a warmer, softer tone. Like the room, it goes round a loop
+// twice so the filter's state at the start is the one the end leaves.
+void warm(Track& track, double hz) {
+    for (int ch = 0; ch < track.channels; ++ch) {
+        Biquad lp = Biquad::lowpass(hz, 0.6);
+        std::vector<double> dry(track.frames);
+        for (size_t f = 0; f < track.frames; ++f) dry[f] = track.at(f, ch);
+        const int rounds = track.circular ? 2 : 1;
+        for (int r = 0; r < rounds; ++r)
+            for (size_t f = 0; f < track.frames; ++f) {
+                const double y = lp.run(dry[f]);
+                if (r == rounds - 1) track.data[f * track.channels + ch] = y;
+            }
+    }
+}
+
+// Rounds off the few loudest pluck attacks (a soft tanh knee set relative to the mix's loudness) so the
+// music can sit a little louder under the same peak. It acts sample by sample, so a loop stays a loop.
+void soften_peaks(Track& track, double rms_before_knee) {
+    double sq = 0.0;
+    for (double v : track.data) sq += v * v;
+    const double rms = std::sqrt(sq / track.data.size());
+    if (rms <= 0.0) return;
+    const double gain = rms_before_knee / rms;
+    for (double& v : track.data) v = std::tanh(v * gain);
+}
+
 // Removes any offset (on a loop by subtracting the mean, which keeps the circle whole; on a one-shot with
 // a gentle high-pass) and scales the peak to `peak` of full scale.
 void finish(Track& track, double peak) {
@@ -339,7 +366,7 @@ Sound make_menu_loop() {
     uint64_t seed = 1000;
     for (const Note& n : melody) {
         const double pan = 0.15 * std::sin(n.beat * 0.7);
-        track.mix(pluck(melody_scale.hz(n.degree), 3.2, 0.55 + 0.2 * n.velocity, 0.13, 2.6, ++seed),
+        track.mix(pluck(melody_scale.hz(n.degree), 3.2, 0.38 + 0.2 * n.velocity, 0.13, 2.6, ++seed),
                   at(n.beat), 0.34 * n.velocity, pan);
         // A grace note from above on the strong beats, the way a zither player leans into a note.
         if (static_cast<int>(n.beat) % 8 == 0 && n.beat == std::floor(n.beat))
@@ -351,8 +378,8 @@ Sound make_menu_loop() {
     for (int bar = 0; bar < 8; ++bar) {
         const double b0 = bar * 4.0;
         const int r = roots[bar];
-        track.mix(pluck(bass_scale.hz(r), 4.0, 0.25, 0.2, 3.5, ++seed), at(b0), 0.42, -0.1);
-        track.mix(pluck(bass_scale.hz(r + 3), 3.0, 0.25, 0.2, 3.0, ++seed), at(b0 + 2), 0.26, 0.1);
+        track.mix(pluck(bass_scale.hz(r), 4.0, 0.2, 0.2, 3.5, ++seed), at(b0), 0.3, -0.1);
+        track.mix(pluck(bass_scale.hz(r + 3), 3.0, 0.2, 0.2, 3.0, ++seed), at(b0 + 2), 0.2, 0.1);
         const int arp[3] = {r + 5, r + 7, r + 8};
         const double arp_beats[3] = {1.0, 2.5, 3.5};
         for (int k = 0; k < 3; ++k)
@@ -366,6 +393,8 @@ Sound make_menu_loop() {
         track.mix(reed(midi_hz(57), 10 * beat, 2.5, 3.0), at(start), 0.05, 0.3);
     }
     add_room(track, 0.82, 0.35, 0.9);
+    warm(track, 5200);
+    soften_peaks(track, 0.11);
     finish(track, 0.5);
     return to_sound("audio/menu_bgm_loop.wav", std::move(track));
 }
@@ -408,7 +437,7 @@ Sound make_table_loop() {
     };
     uint64_t seed = 2000;
     for (const Note& n : melody)
-        track.mix(pluck(melody_scale.hz(n.degree + 5), 2.4, 0.6 + 0.2 * n.velocity, 0.11, 1.9, ++seed), at(n.beat),
+        track.mix(pluck(melody_scale.hz(n.degree + 5), 2.4, 0.45 + 0.2 * n.velocity, 0.11, 1.9, ++seed), at(n.beat),
                   0.3 * n.velocity, 0.12);
     // Ostinato under the bar's root: A, A, G, G, C, D, E, A.
     const int roots[8] = {0, 0, -1, -1, 1, 2, 3, 0};
@@ -428,6 +457,8 @@ Sound make_table_loop() {
         track.mix(reed(midi_hz(52), 10 * beat, 2.0, 2.4), at(pair * 8.0), 0.035, -0.25);
     }
     add_room(track, 0.62, 0.45, 0.6);
+    warm(track, 6500);
+    soften_peaks(track, 0.11);
     finish(track, 0.5);
     return to_sound("audio/bgm_loop.wav", std::move(track));
 }

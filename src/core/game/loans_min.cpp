@@ -59,6 +59,7 @@ int64_t ScratchGame::_rounded_loan_amount(int64_t required_amount) {
 }
 
 void ScratchGame::_open_loan_offer_popup(int64_t required_amount) {
+    _play_music_cue("music_cue_tension", 0.006);
     loan_unlocked = true;
     const std::string body = utf8::format(
         "你伸手去摸钱袋，才发现灵印不够。门边那把黑伞早已撑开，伞下的人像是一直在等你。\n\n"

@@ -46,6 +46,9 @@ void ScratchGame::press(const Action& pressed) {
     if (a.op == "_close_status_popup") return _close_status_popup();
     if (a.op == "_show_status_detail") return _show_status_detail(jtext(a.record, "title"), jtext(a.record, "body"));
     if (a.op == "_open_current_talents_popup") return _open_current_talents_popup();
+    // progress_file.cpp, run_file.cpp
+    if (a.op == "_buy_meta_upgrade") return _buy_meta_upgrade(a.record);
+    if (a.op == "_continue_saved_game") return _continue_saved_game();
 }
 
 }  // namespace cindermoth

@@ -273,7 +273,7 @@ int64_t ScratchGame::_merchant_visible_poker_straight_draw_len() const {
     const int64_t n = _active_cell_count();
     for (int64_t i = 0; i < n; ++i) {
         if (!_cell_revealed(i) || _cell_hidden_from_merchant(i)) continue;
-        int64_t rank = poker_final_rank_overrides.get(i, _cell_value(i));
+        int64_t rank = _poker_final_rank(i);
         if (merchant_overrides.contains(i)) rank = merchant_overrides.get(i);
         ranks.push_back(rank);
     }

@@ -41,7 +41,7 @@ int64_t ScratchGame::_award_meta_points(bool won, std::string_view payout_mode, 
     return points;
 }
 
-void ScratchGame::_show_run_ended_table() {
+void ScratchGame::_lock_table_controls() {
     ui.new_game_button.visible = true;
     for (auto& cell : ui.cells) cell.disabled = true;
     ui.reroll_button.enabled = false;
@@ -59,7 +59,7 @@ void ScratchGame::_game_over(const std::string& reason) {
     _clear_waiting_tool_modes();
     ui.result_label.text = utf8::format("失败\n%s\n获得较少命运碎片%lld", reason.c_str(), static_cast<long long>(points));
     _set_log("回到菜单点永久天赋，再挑战会明显轻松一点");
-    _show_run_ended_table();
+    _lock_table_controls();
     ui.shop_panel.visible = false;
     _set_ticket_board_visible(false);
     ui.special_panel.visible = false;

@@ -366,6 +366,11 @@ void bound_run_values(ScratchGame& g) {
     bound_levels(g.upgrade_levels, -kMaxLevel, kMaxLevel);
     bound_levels(g.paid_talent_upgrades, -kMaxLevel, kMaxLevel);
     bound_levels(g.stage_talent_upgrades, -kMaxLevel, kMaxLevel);
+    // Extra cells are added to the table's own count: a negative level would
+    // leave a ticket with no cells at all.
+    if (auto* extra = g.stage_talent_upgrades.ptr("stage_speculator_trick")) {
+        *extra = clamp_int(*extra, 0, ScratchGame::MAX_CELL_COUNT);
+    }
     bound_levels(g.poker_round_bonus_upgrades, -kMaxLevel, kMaxLevel);
     bound_levels(g.event_seen_counts, 0, kMaxCount);
 

@@ -473,9 +473,9 @@ public:
     // file itself (the full clear writes the award and the unlock together).
     int64_t _award_meta_points(bool won, std::string_view payout_mode = "", bool write_progress = true);
     void _game_over(const std::string& reason);
-    // The table after any run end: cells, reroll and collect disabled, the
-    // back-to-door button shown.
-    void _show_run_ended_table();
+    // The table after a stage or run end: cells, reroll and collect disabled,
+    // the back-to-door button shown.
+    void _lock_table_controls();
 
     // ---- Area: progress file (progress_file.cpp) -------------------------
     void _load_progress();
@@ -666,13 +666,52 @@ public:
     void _reset_payout_breakdown();
 
     // ---- Area: character training (training.cpp) ------------------------
+    // The character's training records ("id", "name", "max", "cost",
+    // "cost_step", "effects", "desc"), fresh on every call; none for an unknown id.
+    std::vector<Json> _character_training_catalog(std::string_view character_id) const;
+    int64_t _character_points(std::string_view character_id) const;
+    void _set_character_points(const std::string& character_id, int64_t value);
+    LevelMap _character_upgrade_map(std::string_view character_id) const;
+    // Never above the record's max, whatever a hand-edited file holds.
+    int64_t _character_upgrade_level(std::string_view character_id, std::string_view upgrade_id) const;
+    static int64_t _character_upgrade_cost(const Json& upgrade, int64_t level);
+    int64_t _character_total_upgrade_level(std::string_view character_id) const;
+    int64_t _character_total_upgrade_cap(std::string_view character_id) const;
+    // The character's own record decides price and cap, whatever record the button carried.
+    void _buy_character_upgrade(const std::string& character_id, const Json& upgrade);
     // Adds the training bought for the character into upgrade_levels.
     void _apply_character_growth_effects(const std::string& character_id);
+    void _show_character_detail_menu(const std::string& character_id);
+    std::string _character_growth_theme(std::string_view character_id) const;
 
-    // ---- Area: menus (menus.cpp) -----------------------------------------
-    void _show_start_game_menu();
+    // ---- Area: menus (menu.cpp) ------------------------------------------
     void _show_menu();
+    void _clear_menu_options();
+    // A full-width, wrapping contract-skin button for the menu column.
+    Entry _menu_action_button(const std::string& caption, int64_t min_height, Action action,
+                              const std::string& bg = "#2a1d18", const std::string& border = "#9b764c",
+                              const std::string& font = "#fff1c8", int64_t font_size = 16) const;
+    // A centred, word-wrapped label; the front end brightens its colour in high contrast.
+    Entry _menu_label(const std::string& text, int64_t font_size, const std::string& color) const;
+    void _show_start_game_menu();
     void _show_meta_upgrade_menu();
+    void _show_character_growth_menu();
+    void _show_settings_menu();
+    Entry _settings_option_button(const std::string& title, const std::string& value, const std::string& desc,
+                                  Action action) const;
+    static std::string _settings_on_off(bool value);
+    // Writes the progress file, applies sound and display, draws the settings again.
+    void _refresh_settings_menu();
+    void _toggle_music_setting();
+    void _toggle_sfx_setting();
+    void _toggle_haptics_setting();
+    void _toggle_fast_story_default_setting();
+    void _toggle_low_effects_setting();
+    void _toggle_high_contrast_setting();
+    void _reset_onboarding_setting();
+    void _restore_default_settings();
+    // The core cannot end the process: it raises ui.quit_requested for the front end.
+    void _quit_game();
 
     // ---- Area: poker table (poker.cpp) -----------------------------------
     void _ensure_round_cell_arrays();
@@ -719,6 +758,13 @@ public:
     void _emit_float_text(const std::string& text, const std::string& target, const std::string& color,
                           int64_t font_size = 18);
     void _set_background_mode(bool menu_mode);
+    void _start_menu_music();
+    // After a settings change: the loop of the current mode plays, or the music stops.
+    void _apply_audio_settings();
+    // Background tints and title colours for the high-contrast setting.
+    void _apply_visual_settings();
+    // Asks for a vibration when haptics are on; the front end checks for a mobile device.
+    void _play_haptic(int64_t duration_ms = 24);
     // Plays a sound cue when sound is on, its pitch spread drawn from rng.
     void _play_sfx(const std::string& cue, double pitch_spread = 0.04);
     void _start_table_music();

@@ -94,7 +94,9 @@ void ScratchGame::_on_collect_pressed() {
 
     _pad_cell_lists();
     const int64_t cells = _active_cell_count();
-    for (int64_t i = 0; i < cells; ++i) revealed_cells[static_cast<std::size_t>(i)] = true;
+    for (std::size_t i = 0; i < revealed_cells.size() && static_cast<int64_t>(i) < cells; ++i) {
+        revealed_cells[i] = true;
+    }
     round_resolved = true;
     _clear_waiting_tool_modes();
     gold += payout;

@@ -56,7 +56,7 @@ void finish_stage(ScratchGame& g, const StageEnd& end) {
     g.ui.result_label.text =
         utf8::format(end.result_format, ll(g.run_round_limit), ll(g.gold), paid_lines(casino, loan).c_str());
     g._set_log(end.log_line);
-    g._show_run_ended_table();
+    g._lock_table_controls();
     g.ui.special_panel.visible = false;
     g._show_stage_exit_choice(casino, loan);
     g._update_hud();
@@ -115,7 +115,7 @@ void ScratchGame::_finish_mahjong_stage() {
     if (loan > 0) log += " 黑伞账册已经清零。";
     if (unlocked) log += " 新难度已经打开。";
     _set_log(log);
-    _show_run_ended_table();
+    _lock_table_controls();
     ui.shop_panel.visible = false;
     _set_ticket_board_visible(false);
     ui.special_panel.visible = false;
@@ -202,7 +202,7 @@ void ScratchGame::_cash_out_current_run() {
     ui.result_label.text = utf8::format("见好就收\n你在%s后离开了命契工坊\n带走灵印%lld\n获得命运碎片%lld",
                                         _stage_name_for_completed_count().c_str(), ll(gold), ll(points));
     _set_log("你签下出门签，门外的冷风吹灭了桌灯。命契工坊没有追出来，只把下一次入场的路留在你身后");
-    _show_run_ended_table();
+    _lock_table_controls();
     _update_hud();
 }
 

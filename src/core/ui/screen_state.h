@@ -163,7 +163,7 @@ struct ScreenState {
     Widget result_panel{false, true, "", {}};
     Widget result_label;
     Widget action_row;
-    Widget reroll_button;
+    Widget reroll_button{false, true, "", {}};  // hidden until a round has rerolls
     Widget collect_button;
     Widget special_panel{false, true, "", {}};
     Column special_options;
@@ -187,6 +187,10 @@ struct ScreenState {
     // The ticket grid's spacing across and down, set with its columns by mode.
     int64_t grid_h_separation = 8;
     int64_t grid_v_separation = 8;
+
+    // Set by "离席": the core cannot end the process, so the front end closes
+    // the window when it sees this.
+    bool quit_requested = false;
 };
 
 }  // namespace cindermoth

@@ -1,0 +1,111 @@
+// How long a press takes to show: from a click on a ticket cell to the end of
+// the window's repaint, offscreen. A press must feel instant, so this is the
+// number to watch when the board or the sync grows.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QMouseEvent>
+#include <memory>
+
+#include "app/main_window.h"
+
+namespace {
+
+using cindermoth::Action;
+using cindermoth::app::MainWindow;
+
+struct Table {
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+
+    Table() {
+        window = std::make_unique<MainWindow>(dir.path().toStdString());
+        window->show();
+        QCoreApplication::processEvents();
+        auto& game = window->game();
+        game.settings_fast_story_default = true;
+        game._start_game("easy");
+        game._close_story_popup();
+        game._start_round();
+        window->sync();
+        QCoreApplication::processEvents();
+        window->repaint();
+    }
+    // A hidden cell to press; a fresh ticket when every cell is shown.
+    int next_hidden_cell() {
+        auto& game = window->game();
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < game._active_cell_count(); ++i) {
+                if (!game._cell_revealed(i) && window->cell(i)->isEnabled()) return i;
+            }
+            game._start_round();
+            window->sync();
+            QCoreApplication::processEvents();
+        }
+        return 0;
+    }
+};
+
+// A left click through the application, as the pointer would deliver it.
+void click(QWidget* w) {
+    const QPointF local = QRectF(w->rect()).center();
+    const QPointF global = w->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+Table& table() {
+    static Table t;
+    return t;
+}
+
+void BM_CellPressToRepaint(benchmark::State& state) {
+    Table& t = table();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int cell = t.next_hidden_cell();
+        state.ResumeTiming();
+        click(t.window->cell(cell));
+        QCoreApplication::processEvents();  // the layout pass a real frame would run
+        t.window->repaint();
+    }
+}
+BENCHMARK(BM_CellPressToRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_PressDispatchAndSync(benchmark::State& state) {
+    Table& t = table();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int cell = t.next_hidden_cell();
+        state.ResumeTiming();
+        t.window->dispatch(Action::with_index("_on_cell_pressed", cell));
+    }
+}
+BENCHMARK(BM_PressDispatchAndSync)->Unit(benchmark::kMicrosecond);
+
+void BM_SyncWithoutChange(benchmark::State& state) {
+    Table& t = table();
+    for (auto _ : state) t.window->sync();
+}
+BENCHMARK(BM_SyncWithoutChange)->Unit(benchmark::kMicrosecond);
+
+void BM_FullRepaint(benchmark::State& state) {
+    Table& t = table();
+    for (auto _ : state) t.window->repaint();
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("ALSOFT_DRIVERS")) qputenv("ALSOFT_DRIVERS", "null");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
