@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <memory>
 
 #include "app/main_window.h"
@@ -47,6 +48,22 @@ struct Table {
     }
 };
 
+// Sums the area every widget paints, overlaps included: the work a press causes.
+class PaintMeter : public QObject {
+public:
+    double pixels = 0;
+    int widgets = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += double(r.width()) * r.height();
+            ++widgets;
+        }
+        return false;
+    }
+};
+
 // A left click through the application, as the pointer would deliver it.
 void click(QWidget* w) {
     const QPointF local = QRectF(w->rect()).center();
@@ -74,6 +91,25 @@ void BM_CellPressToRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CellPressToRepaint)->Unit(benchmark::kMicrosecond);
+
+// The second half of a press alone: the layout pass and the paint it causes.
+void BM_RepaintAfterPress(benchmark::State& state) {
+    Table& t = table();
+    PaintMeter meter;
+    qApp->installEventFilter(&meter);
+    for (auto _ : state) {
+        state.PauseTiming();
+        click(t.window->cell(t.next_hidden_cell()));
+        state.ResumeTiming();
+        QCoreApplication::processEvents();
+        t.window->repaint();
+    }
+    qApp->removeEventFilter(&meter);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["painted_kpx"] = meter.pixels / n / 1000.0;
+    state.counters["painted_widgets"] = meter.widgets / n;
+}
+BENCHMARK(BM_RepaintAfterPress)->Unit(benchmark::kMicrosecond);
 
 void BM_PressDispatchAndSync(benchmark::State& state) {
     Table& t = table();

@@ -604,6 +604,11 @@ void MainWindow::sync() {
         status_raised_ = true;
     }
     drain_feedback();
+    if (ui.quit_requested) {
+        ui.quit_requested = false;
+        // After this press has been handled, not inside it.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 void MainWindow::sync_cells() {

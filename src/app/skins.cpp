@@ -134,12 +134,51 @@ colors::FlatBox fallback_for(const std::string& texture, const colors::Rgba& tin
 
 }  // namespace
 
+namespace {
+void draw_nine_slice(QPainter& p, const QRectF& rect, const QPixmap& pix, const colors::TextureBox& box);
+}  // namespace
+
+const QPixmap& SkinCache::slice(const colors::TextureBox& box, QSize size) {
+    const QString key = QString("%1|%2|%3|%4|%5|%6|%7x%8")
+                            .arg(QString::fromStdString(box.texture))
+                            .arg(box.tint.r, 0, 'f', 3)
+                            .arg(box.tint.g, 0, 'f', 3)
+                            .arg(box.tint.b, 0, 'f', 3)
+                            .arg(box.tint.a, 0, 'f', 3)
+                            .arg(box.texture_margin)
+                            .arg(size.width())
+                            .arg(size.height());
+    auto it = slices_.find(key);
+    if (it != slices_.end()) return *it;
+    if (slices_.size() > 1024) slices_.clear();  // sizes come and go with the window; keep it bounded
+    const QPixmap& pix = tinted(box.texture, box.tint);
+    if (pix.isNull() || size.isEmpty()) return *slices_.insert(key, QPixmap());
+    QPixmap out(size);
+    out.fill(Qt::transparent);
+    {
+        QPainter p(&out);
+        draw_nine_slice(p, QRectF(QPointF(0, 0), QSizeF(size)), pix, box);
+    }
+    return *slices_.insert(key, out);
+}
+
 void paint_texture_box(QPainter& p, const QRectF& rect, const colors::TextureBox& box) {
     const QPixmap& pix = SkinCache::instance().tinted(box.texture, box.tint);
     if (pix.isNull()) {
         paint_flat_box(p, rect, fallback_for(box.texture, box.tint));
         return;
     }
+    // Whole-pixel boxes (every widget's own rectangle) come from the cache.
+    const QRect whole = rect.toRect();
+    if (QRectF(whole) == rect && p.deviceTransform().isIdentity()) {
+        p.drawPixmap(whole.topLeft(), SkinCache::instance().slice(box, whole.size()));
+        return;
+    }
+    draw_nine_slice(p, rect, pix, box);
+}
+
+namespace {
+void draw_nine_slice(QPainter& p, const QRectF& rect, const QPixmap& pix, const colors::TextureBox& box) {
     // Corners keep their size unless the target is too small for two of them.
     const double m = box.texture_margin;
     const double src_m = std::min({m, pix.width() / 2.0, pix.height() / 2.0});
@@ -164,6 +203,7 @@ void paint_texture_box(QPainter& p, const QRectF& rect, const colors::TextureBox
     }
     p.restore();
 }
+}  // namespace
 
 void paint_style_box(QPainter& p, const QRectF& rect, const colors::StyleBox& box) {
     if (box.textured) {

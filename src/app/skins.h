@@ -30,8 +30,12 @@ public:
     // The picture multiplied by a tint (channels may exceed 1).
     const QPixmap& tinted(const std::string& path, const colors::Rgba& tint);
     int loaded_count() const;
+    // A nine-slice box drawn once at a size and kept: cells and buttons of one
+    // size share it, so a repaint is a single copy.
+    const QPixmap& slice(const colors::TextureBox& box, QSize size);
 
 private:
+    QHash<QString, QPixmap> slices_;
     QString asset_dir_;
     QHash<QString, QPixmap> pictures_;
     QHash<QString, QPixmap> tinted_;

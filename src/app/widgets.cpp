@@ -55,7 +55,13 @@ QSize SkinButton::sizeHint() const {
     return QSize(w + static_cast<int>(m.left + m.right) + 4, h + static_cast<int>(m.top + m.bottom) + 2);
 }
 
-QSize SkinButton::minimumSizeHint() const { return sizeHint(); }
+// A caption may be cut with an ellipsis rather than push its column wider
+// than the page: only the height of the caption is a must.
+QSize SkinButton::minimumSizeHint() const {
+    const QSize hint = sizeHint();
+    const colors::Margins m = look_.box[colors::kNormal].content();
+    return QSize(std::min(hint.width(), static_cast<int>(m.left + m.right) + 48), hint.height());
+}
 
 void SkinButton::enterEvent(QEnterEvent* e) {
     hovered_ = true;

@@ -45,7 +45,7 @@ protected:
     ScratchGame& game() { return window->game(); }
     // Lets pending layouts settle first, as the event loop would before a paint.
     void Shot(const char* name) {
-        QCoreApplication::processEvents();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         window->grab().save(screenshot_dir() + "/" + name + ".png");
     }
 
@@ -73,6 +73,7 @@ protected:
             ASSERT_FALSE(buttons.empty()) << "nothing to press at step " << step << "; log: " << game().ui.log_label.text
                                           << "; story: " << game().ui.story_popup.visible
                                           << "; shop entries: " << game().ui.shop_options.entries.size();
+            if (step < 4) Shot(("run_start_" + std::to_string(step)).c_str());
             QTest::mouseClick(buttons.front(), Qt::LeftButton);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
@@ -145,6 +146,56 @@ TEST_F(WindowTest, ClickThroughARunStartAndRevealCells) {
         ExpectHudMatchesCore();
         Shot("digit_quote");
     }
+}
+
+TEST_F(WindowTest, SettlingOpensTheRestScreenAndTheDoorLeadsBackToTheMenu) {
+    StartRun();
+    for (int i = 0; i < 6; ++i) {
+        if (window->cell(i)->isEnabled()) QTest::mouseClick(window->cell(i), Qt::LeftButton);
+    }
+    EXPECT_EQ(window->collect_button()->text().toStdString(), "按结果结算");
+    ASSERT_TRUE(window->collect_button()->isEnabled());
+    QTest::mouseClick(window->collect_button(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(game().round_resolved || game().shop_active);
+    EXPECT_EQ(window->board_panel()->isVisible(), game().ui.board_panel.visible);
+    EXPECT_EQ(window->shop_panel()->isVisible(), game().ui.shop_panel.visible);
+    EXPECT_EQ(window->result_label()->text().toStdString(), game().ui.result_label.text);
+    Shot("rest_screen");
+    if (getenv("LAYOUT_DEBUG")) {
+        auto* l = window->result_label();
+        auto* pn = window->result_panel();
+        fprintf(stderr, "label geom %dx%d hint %dx%d min %dx%d hfw(%d)=%d text=[%s]\n", l->width(), l->height(),
+                l->sizeHint().width(), l->sizeHint().height(), l->minimumSizeHint().width(), l->minimumSizeHint().height(),
+                l->width(), l->heightForWidth(l->width()), qPrintable(l->text()));
+        fprintf(stderr, "panel geom %dx%d hint %dx%d min %dx%d hashfw %d maxh %d\n", pn->width(), pn->height(),
+                pn->sizeHint().width(), pn->sizeHint().height(), pn->minimumSizeHint().width(),
+                pn->minimumSizeHint().height(), pn->hasHeightForWidth(), pn->maximumHeight());
+        for (QWidget* w : {window->game_root(), window->game_root()->parentWidget(), window->stats_panel(), window->shop_panel(), window->board_panel(), static_cast<QWidget*>(window->log_label())}) {
+            fprintf(stderr, "%s vis %d geom %d,%d %dx%d min %dx%d hint %dx%d\n", w->metaObject()->className(), w->isVisible(), w->x(), w->y(), w->width(), w->height(), w->minimumSizeHint().width(), w->minimumSizeHint().height(), w->sizeHint().width(), w->sizeHint().height());
+        }
+    }
+
+    // The rest screen's first button buys a talent; its offers show in a popup.
+    std::vector<SkinButton*> shop = pressable_buttons(window->shop_options());
+    if (!shop.empty() && !window->story_popup().overlay->isVisible()) {
+        QTest::mouseClick(shop.front(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Shot("after_rest_choice");
+    }
+
+    game().ui.story_popup.visible = false;
+    game().ui.status_popup.visible = false;
+    game().ui.talent_popup.visible = false;
+    window->sync();
+    EXPECT_EQ(window->new_game_button()->isVisible(), game().ui.new_game_button.visible);
+    if (window->new_game_button()->isVisible()) {
+        QTest::mouseClick(window->new_game_button(), Qt::LeftButton);
+    } else {
+        window->dispatch(Action::of("_show_menu"));
+    }
+    EXPECT_TRUE(window->menu_panel()->isVisible());
+    EXPECT_FALSE(window->game_root()->isVisible());
 }
 
 TEST_F(WindowTest, BoardFollowsTheModeCellCountAndSize) {

@@ -1,11 +1,11 @@
 // The generated pictures and sounds, read back from the build tree the way the game reads them.
 
-#include <QFile>
-#include <QImage>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -20,7 +20,9 @@ namespace skins = cindermoth::skins;
 
 const QString kAssetDir = QStringLiteral(CINDERMOTH_ASSET_DIR);
 
-QString asset_path(const char* file) { return kAssetDir + QLatin1Char('/') + QString::fromUtf8(file); }
+QString asset_path(const char* file) {
+    return kAssetDir + QLatin1Char('/') + QString::fromUtf8(file);
+}
 
 // ---- Pictures --------------------------------------------------------------------------------------
 
@@ -37,18 +39,12 @@ const PictureCase kBackgrounds[] = {
 };
 
 const PictureCase kSkins[] = {
-    {"ui/button_contract_normal.png", 480, 128, 40},
-    {"ui/button_contract_hover.png", 480, 128, 40},
-    {"ui/button_contract_pressed.png", 480, 128, 40},
-    {"ui/button_tab_normal.png", 136, 64, 28},
-    {"ui/button_tab_hover.png", 136, 64, 28},
-    {"ui/button_tab_pressed.png", 136, 64, 28},
-    {"ui/scratch_ticket_panel.png", 800, 960, 68},
-    {"ui/scratch_cell_hidden.png", 276, 208, 28},
-    {"ui/scratch_cell_peek.png", 276, 208, 28},
-    {"ui/scratch_cell_revealed.png", 276, 208, 28},
-    {"ui/scratch_cell_select.png", 276, 208, 28},
-    {"ui/scratch_cell_magic.png", 276, 208, 28},
+    {"ui/button_contract_normal.png", 480, 128, 40},  {"ui/button_contract_hover.png", 480, 128, 40},
+    {"ui/button_contract_pressed.png", 480, 128, 40}, {"ui/button_tab_normal.png", 136, 64, 28},
+    {"ui/button_tab_hover.png", 136, 64, 28},         {"ui/button_tab_pressed.png", 136, 64, 28},
+    {"ui/scratch_ticket_panel.png", 800, 960, 68},    {"ui/scratch_cell_hidden.png", 276, 208, 28},
+    {"ui/scratch_cell_peek.png", 276, 208, 28},       {"ui/scratch_cell_revealed.png", 276, 208, 28},
+    {"ui/scratch_cell_select.png", 276, 208, 28},     {"ui/scratch_cell_magic.png", 276, 208, 28},
 };
 
 QImage load_picture(const char* file) {
@@ -133,11 +129,13 @@ TEST(AssetPictures, EdgeStripsArePlainAlongTheirLength) {
         int worst = 0;
         for (int y = 0; y < c.height; ++y) {
             if (y >= m && y < c.height - m) continue;  // top and bottom strips stretch across
-            for (int x = m; x + 1 < c.width - m; ++x) worst = std::max(worst, step(image.pixel(x, y), image.pixel(x + 1, y)));
+            for (int x = m; x + 1 < c.width - m; ++x)
+                worst = std::max(worst, step(image.pixel(x, y), image.pixel(x + 1, y)));
         }
         for (int x = 0; x < c.width; ++x) {
             if (x >= m && x < c.width - m) continue;  // left and right strips stretch down
-            for (int y = m; y + 1 < c.height - m; ++y) worst = std::max(worst, step(image.pixel(x, y), image.pixel(x, y + 1)));
+            for (int y = m; y + 1 < c.height - m; ++y)
+                worst = std::max(worst, step(image.pixel(x, y), image.pixel(x, y + 1)));
         }
         EXPECT_LE(worst, kTolerance);
     }
@@ -145,7 +143,9 @@ TEST(AssetPictures, EdgeStripsArePlainAlongTheirLength) {
 
 struct Mean {
     double r = 0, g = 0, b = 0;
-    double distance(const Mean& o) const { return std::sqrt((r - o.r) * (r - o.r) + (g - o.g) * (g - o.g) + (b - o.b) * (b - o.b)); }
+    double distance(const Mean& o) const {
+        return std::sqrt((r - o.r) * (r - o.r) + (g - o.g) * (g - o.g) + (b - o.b) * (b - o.b));
+    }
 };
 
 Mean mean_colour(const QImage& image, const QRect& area) {
@@ -168,8 +168,9 @@ Mean mean_colour(const QImage& image, const QRect& area) {
 // A player must tell the five cell states apart at a glance: their faces differ clearly in colour, and
 // the button states differ from each other.
 TEST(AssetPictures, CellSkinsAndButtonStatesAreDistinct) {
-    const char* cells[] = {"ui/scratch_cell_hidden.png", "ui/scratch_cell_peek.png", "ui/scratch_cell_revealed.png",
-                           "ui/scratch_cell_select.png", "ui/scratch_cell_magic.png"};
+    const char* cells[] = {"ui/scratch_cell_hidden.png", "ui/scratch_cell_peek.png",
+                           "ui/scratch_cell_revealed.png", "ui/scratch_cell_select.png",
+                           "ui/scratch_cell_magic.png"};
     std::vector<Mean> faces;
     for (const char* f : cells) {
         const QImage image = load_picture(f);
@@ -223,7 +224,8 @@ TEST(AssetPictures, PngsCarryNoTimeOrText) {
         ASSERT_FALSE(chunks.empty());
         EXPECT_EQ(chunks.front(), "IHDR");
         EXPECT_EQ(chunks.back(), "IEND");
-        for (const std::string& t : chunks) EXPECT_TRUE(t != "tIME" && t != "tEXt" && t != "zTXt" && t != "iTXt") << t;
+        for (const std::string& t : chunks)
+            EXPECT_TRUE(t != "tIME" && t != "tEXt" && t != "zTXt" && t != "iTXt") << t;
     }
 }
 
@@ -245,16 +247,11 @@ struct SoundCase {
 };
 
 const SoundCase kSounds[] = {
-    {"audio/menu_bgm_loop.wav", 2, 16.0, 30.0, true},
-    {"audio/bgm_loop.wav", 2, 16.0, 30.0, true},
-    {"audio/music_cue_win.wav", 2, 1.0, 5.0, false},
-    {"audio/music_cue_tension.wav", 2, 1.0, 5.0, false},
-    {"audio/scratch.wav", 1, 0.1, 0.6, false},
-    {"audio/popup.wav", 1, 0.1, 0.6, false},
-    {"audio/stamp.wav", 1, 0.1, 0.8, false},
-    {"audio/buy.wav", 1, 0.2, 1.2, false},
-    {"audio/shuffle.wav", 1, 0.2, 1.2, false},
-    {"audio/big_combo.wav", 1, 0.4, 2.0, false},
+    {"audio/menu_bgm_loop.wav", 2, 16.0, 30.0, true}, {"audio/bgm_loop.wav", 2, 16.0, 30.0, true},
+    {"audio/music_cue_win.wav", 2, 1.0, 5.0, false},  {"audio/music_cue_tension.wav", 2, 1.0, 5.0, false},
+    {"audio/scratch.wav", 1, 0.1, 0.6, false},        {"audio/popup.wav", 1, 0.1, 0.6, false},
+    {"audio/stamp.wav", 1, 0.1, 0.8, false},          {"audio/buy.wav", 1, 0.2, 1.2, false},
+    {"audio/shuffle.wav", 1, 0.2, 1.2, false},        {"audio/big_combo.wav", 1, 0.4, 2.0, false},
 };
 
 struct Decoded {
@@ -331,15 +328,19 @@ TEST(AssetSounds, OneShotsFadeAndLoopsJoinWithoutAClick) {
             }
             const size_t window = 512;
             double steps = 0;
-            for (size_t i = n - window; i + 1 < n; ++i) steps += std::abs(d.channel(i + 1, ch) - d.channel(i, ch));
-            for (size_t i = 0; i + 1 < window; ++i) steps += std::abs(d.channel(i + 1, ch) - d.channel(i, ch));
+            for (size_t i = n - window; i + 1 < n; ++i)
+                steps += std::abs(d.channel(i + 1, ch) - d.channel(i, ch));
+            for (size_t i = 0; i + 1 < window; ++i)
+                steps += std::abs(d.channel(i + 1, ch) - d.channel(i, ch));
             const double typical = steps / (2 * window - 2);
             const double seam = std::abs(d.channel(0, ch) - d.channel(n - 1, ch));
             EXPECT_LE(seam, 4.0 * typical + 2.0 / 32768.0) << "channel " << ch;
             // A loop that merely faded out and in would pass the step test; the music must carry on
             // across the seam.
             double sq = 0;
-            for (size_t i = 0; i < 4410; ++i) sq += d.channel(i, ch) * d.channel(i, ch) + d.channel(n - 1 - i, ch) * d.channel(n - 1 - i, ch);
+            for (size_t i = 0; i < 4410; ++i)
+                sq +=
+                    d.channel(i, ch) * d.channel(i, ch) + d.channel(n - 1 - i, ch) * d.channel(n - 1 - i, ch);
             EXPECT_GT(std::sqrt(sq / 8820), 0.005) << "silent seam, channel " << ch;
         }
     }
@@ -363,7 +364,7 @@ TEST(AssetSounds, CuesHaveTheirOwnCharacter) {
     EXPECT_GT(zero_crossing_rate(scratch), 0.08);
     EXPECT_GT(zero_crossing_rate(shuffle), 0.08);
 
-    const char* cues[] = {"audio/scratch.wav", "audio/popup.wav", "audio/stamp.wav",
+    const char* cues[] = {"audio/scratch.wav", "audio/popup.wav",   "audio/stamp.wav",
                           "audio/buy.wav",     "audio/shuffle.wav", "audio/big_combo.wav"};
     std::vector<Decoded> decoded;
     for (const char* f : cues) decoded.push_back(decode(f));

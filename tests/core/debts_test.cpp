@@ -10,7 +10,7 @@ namespace cindermoth {
 namespace {
 
 class DebtsTest : public ::testing::Test {
-protected:
+  protected:
     testing::TempDir dir;
     ScratchGame game{dir.path()};
 };
@@ -52,16 +52,13 @@ TEST_F(DebtsTest, ReliefExtraAndReduction) {
         int64_t owed;
     };
     const std::vector<Case> cases = {
-        {2, 1, 0, 0, 5, 60},    // relief 0.75
-        {2, 1, 0, 0, 10, 173},  // 172.5 rounds up
-        {2, 1, 0, 0, 15, 360},
-        {2, 1, 0, 0, 20, 638},
-        {4, 4, 0, 0, 20, 298},   // relief stops at 0.35
-        {0, 0, 40, 0, 5, 120},   // debt_extra is added after the relief
-        {0, 0, -100, 0, 5, 0},   // never negative
-        {0, 0, 25, 0, 7, 25},    // not a debt round: debt_extra alone
-        {0, 0, -25, 0, 7, 0},
-        {0, 0, 0, 90, 5, 0},     // 90 off a debt of 80
+        {2, 1, 0, 0, 5, 60},                                                   // relief 0.75
+        {2, 1, 0, 0, 10, 173},                                                 // 172.5 rounds up
+        {2, 1, 0, 0, 15, 360},  {2, 1, 0, 0, 20, 638}, {4, 4, 0, 0, 20, 298},  // relief stops at 0.35
+        {0, 0, 40, 0, 5, 120},                        // debt_extra is added after the relief
+        {0, 0, -100, 0, 5, 0},                        // never negative
+        {0, 0, 25, 0, 7, 25},                         // not a debt round: debt_extra alone
+        {0, 0, -25, 0, 7, 0},   {0, 0, 0, 90, 5, 0},  // 90 off a debt of 80
         {0, 0, 0, 30, 10, 200},
     };
     for (const Case& c : cases) {
@@ -70,8 +67,8 @@ TEST_F(DebtsTest, ReliefExtraAndReduction) {
         game.debt_extra = c.extra;
         game.next_debt_reduction = c.reduction;
         EXPECT_EQ(game._debt_for_round(c.round), c.owed)
-            << "relief " << c.relief_meta << " buffer " << c.buffer_stage << " extra " << c.extra << " reduction "
-            << c.reduction << " round " << c.round;
+            << "relief " << c.relief_meta << " buffer " << c.buffer_stage << " extra " << c.extra
+            << " reduction " << c.reduction << " round " << c.round;
     }
 }
 
@@ -139,9 +136,10 @@ TEST_F(DebtsTest, StageSettlementShortOfGoldEndsTheRunAndChargesNothing) {
     EXPECT_TRUE(game.run_awarded);
     EXPECT_TRUE(game.round_resolved);
     EXPECT_FALSE(game.shop_active);
-    EXPECT_EQ(game.ui.result_label.text,
-              "失败\n符纹揭牌阶段结算失败：命契工坊契约需0灵印，黑伞高息契需300灵印，共需300灵印，你只有250灵印\n"
-              "获得较少命运碎片8");
+    EXPECT_EQ(
+        game.ui.result_label.text,
+        "失败\n符纹揭牌阶段结算失败：命契工坊契约需0灵印，黑伞高息契需300灵印，共需300灵印，你只有250灵印\n"
+        "获得较少命运碎片8");
 }
 
 TEST_F(DebtsTest, ACarriedShortfallThatNoLaterDebtRoundChargedIsDueAtTheStageEnd) {

@@ -10,7 +10,7 @@ namespace cindermoth {
 namespace {
 
 class RunEndTest : public ::testing::Test {
-protected:
+  protected:
     testing::TempDir dir;
     ScratchGame game{dir.path()};
 };
@@ -28,7 +28,7 @@ TEST_F(RunEndTest, MetaPointsPerOutcomeAndDifficulty) {
         {"win", 3, 30, {84, 168, 252, 336}},
         {"fail", 0, 20, {4, 8, 12, 16}},
         {"fail", 1, 10, {8, 16, 24, 32}},
-        {"fail", 0, 1, {1, 2, 3, 4}},   // progress is at least 1
+        {"fail", 0, 1, {1, 2, 3, 4}},  // progress is at least 1
         {"fail", 2, 30, {17, 34, 51, 68}},
         {"fail", -1, 6, {1, 2, 3, 4}},  // a negative stage count counts as 0
     };
@@ -41,7 +41,8 @@ TEST_F(RunEndTest, MetaPointsPerOutcomeAndDifficulty) {
             const std::string end = c.end;
             const int64_t got = end == "cashout" ? game._calculated_meta_points(false, "cashout")
                                                  : game._calculated_meta_points(end == "win");
-            EXPECT_EQ(got, c.points[i]) << c.end << " S=" << c.stages << " round " << c.round << " " << ids[i];
+            EXPECT_EQ(got, c.points[i])
+                << c.end << " S=" << c.stages << " round " << c.round << " " << ids[i];
         }
     }
 }

@@ -10,7 +10,7 @@ namespace cindermoth {
 namespace {
 
 class SettlementTest : public ::testing::Test {
-protected:
+  protected:
     testing::TempDir dir;
     ScratchGame game{dir.path()};
 
@@ -62,12 +62,12 @@ TEST_F(SettlementTest, TicketPriceOfARound) {
         int64_t price;
     };
     const std::vector<Case> cases = {
-        {1, 0, 0, 0, 0, 0, 0},      {0, 1, 1, 0, 0, 0, 0},    {2, 0, 0, 0, 0, 0, 10},
-        {3, 0, 0, 0, 0, 0, 12},     {11, 0, 0, 0, 0, 0, 28},  {12, 0, 0, 0, 0, 0, 30},
-        {30, 0, 0, 0, 0, 0, 30},    {2, 1, 0, 0, 0, 0, 40},   {12, 1, 1, 0, 0, 0, 120},
-        {12, 0, 0, 0, 0, 2, 18},    {12, 0, 0, 0, 0, 3, 11},  {7, 0, 0, 0, 0, 3, 7},
-        {2, 0, 0, 0, 0, 3, 3},      {2, 0, 0, 0, 0, 5, 0},    {2, 0, 0, 1, 1000, 0, 150},
-        {2, 0, 0, 1, 10, 0, 10},    {2, 0, 0, 1, 101, 0, 16}, {2, 0, 0, 1, 1000, 2, 90},
+        {1, 0, 0, 0, 0, 0, 0},   {0, 1, 1, 0, 0, 0, 0},    {2, 0, 0, 0, 0, 0, 10},
+        {3, 0, 0, 0, 0, 0, 12},  {11, 0, 0, 0, 0, 0, 28},  {12, 0, 0, 0, 0, 0, 30},
+        {30, 0, 0, 0, 0, 0, 30}, {2, 1, 0, 0, 0, 0, 40},   {12, 1, 1, 0, 0, 0, 120},
+        {12, 0, 0, 0, 0, 2, 18}, {12, 0, 0, 0, 0, 3, 11},  {7, 0, 0, 0, 0, 3, 7},
+        {2, 0, 0, 0, 0, 3, 3},   {2, 0, 0, 0, 0, 5, 0},    {2, 0, 0, 1, 1000, 0, 150},
+        {2, 0, 0, 1, 10, 0, 10}, {2, 0, 0, 1, 101, 0, 16}, {2, 0, 0, 1, 1000, 2, 90},
     };
     for (const Case& c : cases) {
         game.upgrade_levels.set("relic_winner_chip", c.winner_chip);
@@ -76,8 +76,8 @@ TEST_F(SettlementTest, TicketPriceOfARound) {
         game.stage_talent_upgrades.set("ticket_discount", c.discount);
         game.gold = c.gold;
         EXPECT_EQ(game._ticket_price_for_round(c.round), c.price)
-            << "round " << c.round << " chip " << c.winner_chip << " speculator " << c.speculator << " operator "
-            << c.operator_level << " gold " << c.gold << " discount " << c.discount;
+            << "round " << c.round << " chip " << c.winner_chip << " speculator " << c.speculator
+            << " operator " << c.operator_level << " gold " << c.gold << " discount " << c.discount;
     }
 }
 
@@ -160,12 +160,11 @@ TEST_F(SettlementTest, SaleBonuses) {
         int64_t bonus;
     };
     const std::vector<Case> cases = {
-        {"scratch", 1, 0, 0, -10, 40},   // sold above the truth: floor compensation
-        {"scratch", 2, 0, 0, -10, 80},
-        {"scratch", 1, 0, 0, 0, 0},      // equal: nothing
-        {"scratch", 0, 0, 1, 20, 7},     // round(20 x 0.35)
-        {"scratch", 0, 0, 1, 0, 0},      // insurance needs the truth strictly above
-        {"scratch", 0, 1, 0, 20, 0},     // the rune table's insurance only on the rune table
+        {"scratch", 1, 0, 0, -10, 40},  // sold above the truth: floor compensation
+        {"scratch", 2, 0, 0, -10, 80}, {"scratch", 1, 0, 0, 0, 0},  // equal: nothing
+        {"scratch", 0, 0, 1, 20, 7},                                // round(20 x 0.35)
+        {"scratch", 0, 0, 1, 0, 0},   // insurance needs the truth strictly above
+        {"scratch", 0, 1, 0, 20, 0},  // the rune table's insurance only on the rune table
     };
     for (const Case& c : cases) {
         SetUp();
@@ -286,11 +285,9 @@ TEST_F(SettlementTest, GrowthRewardsFromTheTrueCells) {
         int64_t same;
     };
     const std::vector<Case> cases = {
-        {{1, 1, 2, 3, 5, 6}, 10, 15, 0},   // a pair and the run 1-2-3
-        {{4, 4, 4, 1, 6, 6}, 10, 0, 20},   // three alike, no run of 3
-        {{1, 3, 5, 1, 3, 5}, 10, 0, 0},
-        {{2, 4, 6, 2, 4, 1}, 10, 0, 0},
-        {{1, 2, 4, 5, 6, 3}, 0, 15, 0},
+        {{1, 1, 2, 3, 5, 6}, 10, 15, 0},  // a pair and the run 1-2-3
+        {{4, 4, 4, 1, 6, 6}, 10, 0, 20},  // three alike, no run of 3
+        {{1, 3, 5, 1, 3, 5}, 10, 0, 0},  {{2, 4, 6, 2, 4, 1}, 10, 0, 0}, {{1, 2, 4, 5, 6, 3}, 0, 15, 0},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -338,7 +335,8 @@ TEST_F(SettlementTest, NextRoundBuysTheTicketOrOpensTheLoanOffer) {
     EXPECT_TRUE(game.ui.story_popup.visible);
     EXPECT_EQ(game.ui.story_popup.title, "黑伞放印人");
     std::vector<std::string> offers;
-    for (const Entry& e : game.ui.story_popup.actions.entries) offers.push_back(e.text.substr(0, e.text.find('\n')));
+    for (const Entry& e : game.ui.story_popup.actions.entries)
+        offers.push_back(e.text.substr(0, e.text.find('\n')));
     ASSERT_EQ(offers.size(), 4u);
     EXPECT_EQ(offers[0], "50灵印");
     EXPECT_EQ(offers[1], "100灵印");
@@ -360,6 +358,64 @@ TEST_F(SettlementTest, NextRoundBuysTheTicketOrOpensTheLoanOffer) {
     // Mid-round the button does nothing.
     game._next_round();
     EXPECT_EQ(game.round_index, 4);
+}
+
+TEST_F(SettlementTest, LoanInterestStepsAndTheOfferedAmounts) {
+    struct Step {
+        bool umbrella;
+        bool boost;
+        int64_t talk;
+        int64_t balance;
+        int64_t next;
+    };
+    const std::vector<Step> steps = {
+        {true, false, 0, 100, 111},   {true, false, 0, 200, 221},  {true, false, 0, 350, 386},
+        {true, false, 0, 1000, 1100}, {true, true, 2, 100, 111},   {false, false, 0, 100, 120},
+        {false, false, 0, 50, 60},    {false, true, 0, 150, 203},  {false, false, 0, 1, 2},
+        {false, false, 0, 0, 0},      {false, false, 2, 100, 116}, {false, true, 1, 100, 133},
+    };
+    for (const Step& s : steps) {
+        game.upgrade_levels.set("relic_black_umbrella_badge", s.umbrella ? 1 : 0);
+        game.stage_talent_upgrades.set("loan_boost", s.boost ? 1 : 0);
+        game.meta_upgrades.set("interest_talk", s.talk);
+        EXPECT_EQ(game._loan_next_balance(s.balance), s.next)
+            << "umbrella " << s.umbrella << " boost " << s.boost << " talk " << s.talk << " balance "
+            << s.balance;
+    }
+    game.upgrade_levels.erase("relic_black_umbrella_badge");
+    game.stage_talent_upgrades.erase("loan_boost");
+    game.meta_upgrades.erase("interest_talk");
+    EXPECT_EQ(game._apply_loan_interest(), "");
+
+    struct Offer {
+        int64_t balance;
+        int64_t limit_bonus;
+        int64_t shortfall;
+        std::vector<std::string> amounts;
+    };
+    const std::vector<Offer> offers = {
+        {0, 0, 30, {"50灵印", "100灵印", "200灵印"}},
+        {0, 0, 120, {"150灵印", "100灵印", "200灵印"}},
+        {220, 0, 30, {"50灵印", "80灵印"}},
+        {300, 0, 30, {}},
+        {400, -50, 30, {}},  // a lowered limit below the balance lends nothing
+    };
+    for (const Offer& o : offers) {
+        game.loan_balance = o.balance;
+        game.loan_limit_bonus = o.limit_bonus;
+        game._open_loan_offer_popup(o.shortfall);
+        std::vector<std::string> got;
+        const auto& entries = game.ui.story_popup.actions.entries;
+        for (const Entry& e : entries) {
+            if (e.action.op == "_accept_loan_offer") got.push_back(e.text.substr(0, e.text.find('\n')));
+        }
+        EXPECT_EQ(got, o.amounts) << "balance " << o.balance << " shortfall " << o.shortfall;
+        if (o.amounts.empty()) {
+            ASSERT_EQ(entries.size(), 2u);
+            EXPECT_EQ(entries[0].text.rfind("黑伞账册已经到达", 0), 0u);
+            EXPECT_EQ(entries[1].action.op, "_close_story_popup");
+        }
+    }
 }
 
 TEST_F(SettlementTest, RegretContractTiming) {

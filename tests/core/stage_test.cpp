@@ -12,7 +12,7 @@ namespace cindermoth {
 namespace {
 
 class StageTest : public ::testing::Test {
-protected:
+  protected:
     testing::TempDir dir;
     ScratchGame game{dir.path()};
 
@@ -48,9 +48,9 @@ TEST_F(StageTest, PointsFromLeftoverGold) {
         int64_t gold;
         int64_t points;
     };
-    const std::vector<Case> cases = {{0, 0},       {1, 1},       {200, 1},     {201, 2},    {600, 2},
-                                     {601, 3},     {1400, 3},    {1401, 4},    {3000, 4},   {3001, 5},
-                                     {6200, 5},    {6201, 6},    {12600, 6},   {650, 3},    {-40, 0}};
+    const std::vector<Case> cases = {{0, 0},    {1, 1},    {200, 1},   {201, 2},  {600, 2},
+                                     {601, 3},  {1400, 3}, {1401, 4},  {3000, 4}, {3001, 5},
+                                     {6200, 5}, {6201, 6}, {12600, 6}, {650, 3},  {-40, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(ScratchGame::_stage_talent_points_from_gold(c.gold), c.points) << c.gold;
     }
@@ -131,8 +131,8 @@ TEST_F(StageTest, DigitStageEndThenContinueIntoTheRuneStage) {
 
 TEST_F(StageTest, APaidTalentIsGoneAtTheNextStageStartWhileFreeEffectsStay) {
     game.selected_difficulty = "normal";
-    game.upgrade_levels.set("reroll", 2);       // one from the major talent, one bought
-    game.upgrade_levels.set("pair_bonus", 1);   // bought
+    game.upgrade_levels.set("reroll", 2);           // one from the major talent, one bought
+    game.upgrade_levels.set("pair_bonus", 1);       // bought
     game.upgrade_levels.set("relic_sixty_six", 1);  // a free relic
     game.paid_talent_upgrades.set("reroll", 1);
     game.paid_talent_upgrades.set("pair_bonus", 1);
@@ -216,9 +216,10 @@ TEST_F(StageTest, FullClearAwardsUnlocksAndNamesTheCharacter) {
     EXPECT_EQ(game.highest_unlocked_difficulty_rank, 1);
     EXPECT_FALSE(game.shop_active);
     EXPECT_TRUE(game.round_resolved);
-    EXPECT_EQ(game.ui.result_label.text,
-              "方纹关完成！\n30回合后还剩400灵印\n已结清黑伞高息契100灵印\n获得命运碎片：84\n新难度已解锁普通\n" +
-                  game._selected_character_name() + "专属天赋+2");
+    EXPECT_EQ(
+        game.ui.result_label.text,
+        "方纹关完成！\n30回合后还剩400灵印\n已结清黑伞高息契100灵印\n获得命运碎片：84\n新难度已解锁普通\n" +
+            game._selected_character_name() + "专属天赋+2");
     EXPECT_EQ(game.ui.log_label.text, "三张地图已经打完。 黑伞账册已经清零。 新难度已经打开。");
     EXPECT_FALSE(game.ui.board_panel.visible);
     EXPECT_TRUE(game.ui.new_game_button.visible);
@@ -254,7 +255,6 @@ TEST_F(StageTest, FullClearBelowTheHighestDifficultyUnlocksNothing) {
     EXPECT_EQ(game.ui.result_label.text, "方纹关完成！\n30回合后还剩0灵印\n获得命运碎片：84");
     EXPECT_EQ(game.ui.log_label.text, "三张地图已经打完。");
 }
-
 
 // A whole digit stage, played only through what the screens offer: the run
 // start, every cell revealed by a press, collect, the rest screen's next

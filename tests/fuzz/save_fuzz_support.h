@@ -13,16 +13,25 @@
 
 namespace cindermoth::fuzz {
 
-inline const std::filesystem::path& data_dir() {
-    static const std::filesystem::path dir = [] {
+// Removed again when the fuzzer exits normally; a crash leaves it for a look.
+struct ScratchDir {
+    std::filesystem::path path;
+    ScratchDir() {
         std::error_code ec;
         std::filesystem::path base = "/dev/shm";
         if (!std::filesystem::is_directory(base, ec)) base = std::filesystem::temp_directory_path();
-        auto d = base / ("cindermoth-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d, ec);
-        return d;
-    }();
-    return dir;
+        path = base / ("cindermoth-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path, ec);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+inline const std::filesystem::path& data_dir() {
+    static const ScratchDir dir;
+    return dir.path;
 }
 
 // Starts every input from an empty directory: no backup or set-aside copy of

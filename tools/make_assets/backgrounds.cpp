@@ -82,7 +82,8 @@ void paper_charm(QPainter& p, QPointF top, double width, double length, double a
     paper_shape.moveTo(strip.topLeft());
     paper_shape.lineTo(strip.topRight());
     paper_shape.lineTo(strip.right(), strip.bottom());
-    for (double x = strip.right() - 6; x > strip.left(); x -= 6) paper_shape.lineTo(x, strip.bottom() + rng.range(-7, 3));
+    for (double x = strip.right() - 6; x > strip.left(); x -= 6)
+        paper_shape.lineTo(x, strip.bottom() + rng.range(-7, 3));
     paper_shape.lineTo(strip.left(), strip.bottom());
     paper_shape.closeSubpath();
     p.setPen(Qt::NoPen);
@@ -139,7 +140,10 @@ void paper_charm(QPainter& p, QPointF top, double width, double length, double a
         const double t = i / 60.0;
         const double a = t * kPi * 4;
         const QPointF pt(cx + std::cos(a) * (3 + 14 * t), end_y + 30 + std::sin(a) * (3 + 14 * t));
-        if (i == 0) spiral.moveTo(pt); else spiral.lineTo(pt);
+        if (i == 0)
+            spiral.moveTo(pt);
+        else
+            spiral.lineTo(pt);
     }
     p.setPen(QPen(ink, 3.0, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(spiral);
@@ -184,10 +188,13 @@ QPainterPath cloud_scroll(QPointF start, double scale, int curls) {
     QPointF at = start;
     for (int i = 0; i < curls; ++i) {
         const double s = scale * (i % 2 == 0 ? 1.0 : 0.72);
-        path.cubicTo(at + QPointF(s * 0.2, -s * 1.1), at + QPointF(s * 1.3, -s * 1.1), at + QPointF(s * 1.2, -s * 0.2));
-        path.cubicTo(at + QPointF(s * 1.1, s * 0.4), at + QPointF(s * 0.5, s * 0.3), at + QPointF(s * 0.65, -s * 0.2));
+        path.cubicTo(at + QPointF(s * 0.2, -s * 1.1), at + QPointF(s * 1.3, -s * 1.1),
+                     at + QPointF(s * 1.2, -s * 0.2));
+        path.cubicTo(at + QPointF(s * 1.1, s * 0.4), at + QPointF(s * 0.5, s * 0.3),
+                     at + QPointF(s * 0.65, -s * 0.2));
         path.moveTo(at + QPointF(s * 1.2, -s * 0.2));
-        path.cubicTo(at + QPointF(s * 1.5, s * 0.25), at + QPointF(s * 1.9, s * 0.2), at + QPointF(s * 2.1, 0));
+        path.cubicTo(at + QPointF(s * 1.5, s * 0.25), at + QPointF(s * 1.9, s * 0.2),
+                     at + QPointF(s * 2.1, 0));
         at += QPointF(s * 2.1, 0);
     }
     return path;
@@ -215,7 +222,8 @@ QImage draw_menu_background() {
         for (int i = 0; i < 6; ++i) {
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(QColor(0xf0, 0xc8, 0x88, 9), 120 - i * 18.0, Qt::SolidLine, Qt::RoundCap));
-            p.drawArc(QRectF(arc_centre.x() - arc_r, arc_centre.y() - arc_r, arc_r * 2, arc_r * 2), 20 * 16, 140 * 16);
+            p.drawArc(QRectF(arc_centre.x() - arc_r, arc_centre.y() - arc_r, arc_r * 2, arc_r * 2), 20 * 16,
+                      140 * 16);
         }
         Rng rng(101);
         p.setPen(Qt::NoPen);
@@ -229,7 +237,8 @@ QImage draw_menu_background() {
         for (int i = 0; i < 320; ++i) {
             const QPointF c(rng.range(0, W), rng.range(0, H * 0.6));
             const bool warm = rng.uniform() < 0.4;
-            p.setBrush(warm ? QColor(0xff, 0xdc, 0x9a, rng.range_int(40, 190)) : QColor(0xdc, 0xe4, 0xff, rng.range_int(40, 170)));
+            p.setBrush(warm ? QColor(0xff, 0xdc, 0x9a, rng.range_int(40, 190))
+                            : QColor(0xdc, 0xe4, 0xff, rng.range_int(40, 170)));
             const double r = rng.range(0.7, 2.2);
             p.drawEllipse(c, r, r);
         }
@@ -253,7 +262,7 @@ QImage draw_menu_background() {
         }
 
         // A paper moon with a soft halo.
-        const QPointF moon(W * 0.63, H * 0.15);
+        const QPointF moon(W * 0.66, H * 0.205);
         QRadialGradient glow(moon, 470);
         glow.setColorAt(0, QColor(0xf6, 0xd0, 0x6d, 70));
         glow.setColorAt(0.35, QColor(0xf0, 0xa8, 0x50, 26));
@@ -274,7 +283,7 @@ QImage draw_menu_background() {
     }
     // Fibres and shade on the moon's paper.
     {
-        const double mx = W * 0.63, my = H * 0.15;
+        const double mx = W * 0.66, my = H * 0.205;
         shade(img, [&](double x, double y) {
             const double d = std::hypot(x - mx, y - my);
             if (d > 151) return 1.0;
@@ -359,7 +368,8 @@ QImage draw_menu_background() {
             const double y = rng.range(H * 0.82, H * 0.97);
             const double x = rng.range(0, W);
             const double len = rng.range(20, 90);
-            p.setPen(QPen(QColor(0xf0, 0xb0, 0x60, rng.range_int(10, 36)), rng.range(1.0, 2.4), Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(QColor(0xf0, 0xb0, 0x60, rng.range_int(10, 36)), rng.range(1.0, 2.4), Qt::SolidLine,
+                          Qt::RoundCap));
             p.drawLine(QPointF(x, y), QPointF(x + len, y));
         }
 
@@ -450,7 +460,8 @@ QImage draw_table_background() {
             const bool right = corner % 2 == 1;
             const bool bottom = corner >= 2;
             p.save();
-            p.translate(right ? cloth.right() - 62 : cloth.left() + 62, bottom ? cloth.bottom() - 62 : cloth.top() + 62);
+            p.translate(right ? cloth.right() - 62 : cloth.left() + 62,
+                        bottom ? cloth.bottom() - 62 : cloth.top() + 62);
             p.scale(right ? -1 : 1, bottom ? -1 : 1);
             QPainterPath fret;
             const double s = 10;

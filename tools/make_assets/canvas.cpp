@@ -25,8 +25,8 @@ double smoothstep(double e0, double e1, double x) {
 }
 
 double hash01(int x, int y, uint32_t seed) {
-    uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^
-                 seed * 0xcb1ab31fu;
+    uint32_t h =
+        static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
     h ^= h >> 15;
     h *= 0x2c1b3c6du;
     h ^= h >> 12;
@@ -101,8 +101,8 @@ void wash(QImage& image, const QColor& tint, const std::function<double(double, 
                 const double target = t * a / 255.0;  // premultiplied tint at this pixel's alpha
                 return std::clamp(static_cast<int>(std::lround(v + (target - v) * w)), 0, a);
             };
-            line[x] = qRgba(ch(qRed(px), tint.red()), ch(qGreen(px), tint.green()),
-                            ch(qBlue(px), tint.blue()), a);
+            line[x] =
+                qRgba(ch(qRed(px), tint.red()), ch(qGreen(px), tint.green()), ch(qBlue(px), tint.blue()), a);
         }
     }
 }
@@ -135,7 +135,8 @@ bool save_png(const QImage& image, const QString& path, bool keep_alpha) {
     return writer.write(out);
 }
 
-void composite_masked(QImage& image, const QImage& layer, const std::function<double(double, double)>& weight) {
+void composite_masked(QImage& image, const QImage& layer,
+                      const std::function<double(double, double)>& weight) {
     QImage scaled = layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < scaled.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(scaled.scanLine(y));

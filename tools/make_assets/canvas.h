@@ -54,9 +54,9 @@ QPainterPath chamfered_rect(const QRectF& r, double cut);
 // opaque ones as RGB32.
 bool save_png(const QImage& image, const QString& path, bool keep_alpha);
 
-
 // Scales `layer` (same size as `image`) by the weight per pixel and draws it over `image` without
 // changing the image's alpha (source-atop), so detail stays inside the shape already drawn.
-void composite_masked(QImage& image, const QImage& layer, const std::function<double(double x, double y)>& weight);
+void composite_masked(QImage& image, const QImage& layer,
+                      const std::function<double(double x, double y)>& weight);
 
 }  // namespace cindermoth::assets

@@ -23,12 +23,18 @@ std::vector<Picture> draw_pictures() {
     static const Job jobs[] = {
         {"ui/fate_menu_bg.png", "菜单背景 fate_menu_bg", draw_menu_background, false},
         {"ui/fate_table_bg.png", "牌桌背景 fate_table_bg", draw_table_background, false},
-        {"ui/button_contract_normal.png", "契约按钮 normal", [] { return draw_contract_button(ButtonState::Normal); }, true},
-        {"ui/button_contract_hover.png", "契约按钮 hover", [] { return draw_contract_button(ButtonState::Hover); }, true},
-        {"ui/button_contract_pressed.png", "契约按钮 pressed", [] { return draw_contract_button(ButtonState::Pressed); }, true},
-        {"ui/button_tab_normal.png", "页签按钮 normal", [] { return draw_tab_button(ButtonState::Normal); }, true},
-        {"ui/button_tab_hover.png", "页签按钮 hover", [] { return draw_tab_button(ButtonState::Hover); }, true},
-        {"ui/button_tab_pressed.png", "页签按钮 pressed", [] { return draw_tab_button(ButtonState::Pressed); }, true},
+        {"ui/button_contract_normal.png", "契约按钮 normal",
+         [] { return draw_contract_button(ButtonState::Normal); }, true},
+        {"ui/button_contract_hover.png", "契约按钮 hover",
+         [] { return draw_contract_button(ButtonState::Hover); }, true},
+        {"ui/button_contract_pressed.png", "契约按钮 pressed",
+         [] { return draw_contract_button(ButtonState::Pressed); }, true},
+        {"ui/button_tab_normal.png", "页签按钮 normal", [] { return draw_tab_button(ButtonState::Normal); },
+         true},
+        {"ui/button_tab_hover.png", "页签按钮 hover", [] { return draw_tab_button(ButtonState::Hover); },
+         true},
+        {"ui/button_tab_pressed.png", "页签按钮 pressed",
+         [] { return draw_tab_button(ButtonState::Pressed); }, true},
         {"ui/scratch_ticket_panel.png", "命契面板 ticket_panel", draw_ticket_panel, true},
         {"ui/scratch_cell_hidden.png", "暗格 hidden", draw_cell_hidden, true},
         {"ui/scratch_cell_peek.png", "窥见 peek", draw_cell_peek, true},
@@ -42,7 +48,8 @@ std::vector<Picture> draw_pictures() {
     for (const Job& job : jobs) drawn.push_back(std::async(std::launch::async, job.draw));
     std::vector<Picture> out;
     for (size_t i = 0; i < drawn.size(); ++i)
-        out.push_back({QString::fromUtf8(jobs[i].file), QString::fromUtf8(jobs[i].label), drawn[i].get(), jobs[i].alpha});
+        out.push_back({QString::fromUtf8(jobs[i].file), QString::fromUtf8(jobs[i].label), drawn[i].get(),
+                       jobs[i].alpha});
     return out;
 }
 
@@ -140,7 +147,8 @@ QImage draw_contact_sheet(const std::vector<Picture>& pictures) {
         const QRectF r = place(*pic, QPointF(x, y), 0.5);
         x = r.right() + 24;
     }
-    for (const char* f : {"ui/button_tab_normal.png", "ui/button_tab_hover.png", "ui/button_tab_pressed.png"}) {
+    for (const char* f :
+         {"ui/button_tab_normal.png", "ui/button_tab_hover.png", "ui/button_tab_pressed.png"}) {
         const Picture* pic = find(pictures, f);
         if (!pic) continue;
         const QRectF r = place(*pic, QPointF(x, y), 0.5);
@@ -159,7 +167,8 @@ QImage draw_contact_sheet(const std::vector<Picture>& pictures) {
     label(QStringLiteral("契约按钮 440×58 拉伸"), QPointF(24, y + 58 + 20));
     y += 58 + 44;
     x = 24;
-    for (const char* f : {"ui/button_tab_normal.png", "ui/button_tab_hover.png", "ui/button_tab_pressed.png"}) {
+    for (const char* f :
+         {"ui/button_tab_normal.png", "ui/button_tab_hover.png", "ui/button_tab_pressed.png"}) {
         const Picture* pic = find(pictures, f);
         if (!pic) continue;
         const QRectF r(x, y, 300, 44);  // the reroll button
@@ -173,13 +182,15 @@ QImage draw_contact_sheet(const std::vector<Picture>& pictures) {
     // Row 3: the five cells at interface size and at the card and tile sizes.
     y += 50 + 56;
     x = 24;
-    for (const char* f : {"ui/scratch_cell_hidden.png", "ui/scratch_cell_peek.png", "ui/scratch_cell_revealed.png",
-                          "ui/scratch_cell_select.png", "ui/scratch_cell_magic.png"}) {
+    for (const char* f :
+         {"ui/scratch_cell_hidden.png", "ui/scratch_cell_peek.png", "ui/scratch_cell_revealed.png",
+          "ui/scratch_cell_select.png", "ui/scratch_cell_magic.png"}) {
         const Picture* pic = find(pictures, f);
         if (!pic) continue;
         const QRectF r = place(*pic, QPointF(x, y), 0.5);
         draw_nine_slice(p, pic->image, QRectF(x, r.bottom() + 40, 108, 82), skins::kCell.margin_pixels());
-        draw_nine_slice(p, pic->image, QRectF(x + 116, r.bottom() + 40, 82, 64), skins::kCell.margin_pixels());
+        draw_nine_slice(p, pic->image, QRectF(x + 116, r.bottom() + 40, 82, 64),
+                        skins::kCell.margin_pixels());
         x = r.right() + 148;
     }
     label(QStringLiteral("格子 138×104 · 牌 108×82 · 麻将 82×64"), QPointF(24, sheet_h - 24));

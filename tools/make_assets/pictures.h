@@ -10,7 +10,7 @@ struct Picture {
     QString file;   // path under the asset folder, e.g. "ui/fate_menu_bg.png"
     QString label;  // what the contact sheet writes under it
     QImage image;
-    bool alpha;     // skins keep their transparent corners; backgrounds are opaque
+    bool alpha;  // skins keep their transparent corners; backgrounds are opaque
 };
 
 // Every picture of the game, in the order the contact sheet lays them out.

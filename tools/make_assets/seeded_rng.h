@@ -7,7 +7,7 @@ namespace cindermoth::assets {
 // splitmix64: tiny, fast and identical everywhere (unlike the standard distributions, whose algorithms the
 // library may choose).
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed) : state_(seed) {}
     uint64_t next_u64() {
         uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -22,7 +22,7 @@ public:
     // Roughly normal (sum of four uniforms), enough for scatter.
     double gaussish() { return (uniform() + uniform() + uniform() + uniform() - 2.0) * 1.7320508; }
 
-private:
+  private:
     uint64_t state_;
 };
 

@@ -87,10 +87,18 @@ QPainterPath meander(QPointF centre, double size, int turns, bool mirror_x, bool
     path.lineTo(at(x, y));
     for (int i = 0; i < turns * 4 && len > step; ++i) {
         switch (i % 4) {
-            case 0: x += len; break;
-            case 1: y += len; break;
-            case 2: x -= len; break;
-            case 3: y -= len; break;
+            case 0:
+                x += len;
+                break;
+            case 1:
+                y += len;
+                break;
+            case 2:
+                x -= len;
+                break;
+            case 3:
+                y -= len;
+                break;
         }
         path.lineTo(at(x, y));
         if (i % 2 == 0 && i > 0) len -= step;
@@ -113,15 +121,16 @@ struct ContractLook {
 ContractLook contract_look(ButtonState state) {
     switch (state) {
         case ButtonState::Hover:
-            return {rgb(0xe0603a), rgb(0xc2432a), rgb(0x9a2c1b), rgb(0xfbdc86), rgb(0xffe9a8), rgb(0x3c0c07),
-                    0.0, 110, true};
+            return {rgb(0xe0603a), rgb(0xc2432a), rgb(0x9a2c1b), rgb(0xfbdc86), rgb(0xffe9a8),
+                    rgb(0x3c0c07), 0.0,           110,           true};
         case ButtonState::Pressed:
-            return {rgb(0x731c11), rgb(0x8e2616), rgb(0xa0321d), rgb(0xb48a46), rgb(0xcaa35b), rgb(0x2a0805),
-                    3.0, 0, false};
+            return {rgb(0x731c11), rgb(0x8e2616), rgb(0xa0321d), rgb(0xb48a46),
+                    rgb(0xcaa35b), rgb(0x2a0805), 3.0,           0,
+                    false};
         case ButtonState::Normal:
         default:
-            return {rgb(0xcc4a2c), rgb(0xac3420), rgb(0x842316), rgb(0xe4bb5f), rgb(0xf0cf7e), rgb(0x3a0d08),
-                    0.0, 110, false};
+            return {rgb(0xcc4a2c), rgb(0xac3420), rgb(0x842316), rgb(0xe4bb5f), rgb(0xf0cf7e),
+                    rgb(0x3a0d08), 0.0,           110,           false};
     }
 }
 
@@ -162,25 +171,39 @@ QImage draw_contract_button(ButtonState state) {
         stroke(p, outer_gold, QColor(0x4a, 0x10, 0x08, 140), 4.6);  // dark bed under the gold reads as inlay
         stroke(p, outer_gold, look.gold, 2.8);
         stroke(p, inner_gold, with_alpha(look.gold_inner, 190), 1.3);
-        // Corner studs: a gold diamond on a cinnabar dot, inside each 40 px corner square.
-        const double inset = 24;
-        const QPointF corners[4] = {{plate.left() + inset, plate.top() + inset},
-                                    {plate.right() - inset, plate.top() + inset},
-                                    {plate.left() + inset, plate.bottom() - inset},
-                                    {plate.right() - inset, plate.bottom() - inset}};
+        // Scroll ends: at each side a darker cap closed by a double gold rod line, like the rollers of a
+        // contract scroll. The rods run straight down the side strips (x = 26 and 29 px in), so they stay
+        // clean when the button stretches.
+        const double cap_in = 13.5, rod = 26;
+        for (int side = 0; side < 2; ++side) {
+            const double x0 = side == 0 ? plate.left() + cap_in : plate.right() - rod;
+            p.save();
+            p.setClipPath(inner_gold);
+            p.fillRect(QRectF(x0, plate.top(), rod - cap_in, plate.height()), QColor(0x30, 0x06, 0x02, 70));
+            p.restore();
+            const double xr = side == 0 ? plate.left() + rod : plate.right() - rod;
+            const double xr2 = side == 0 ? xr + 3 : xr - 3;
+            p.setPen(QPen(look.gold_inner, 1.4));
+            p.drawLine(QPointF(xr, plate.top() + 13), QPointF(xr, plate.bottom() - 13));
+            p.setPen(QPen(with_alpha(look.gold_inner, 150), 0.9));
+            p.drawLine(QPointF(xr2, plate.top() + 13), QPointF(xr2, plate.bottom() - 13));
+        }
+        // Corner studs: gold diamonds on the caps, inside the 40 px corner squares.
+        const double stud_x = (cap_in + rod) / 2, stud_y = 23;
+        const QPointF corners[4] = {{plate.left() + stud_x, plate.top() + stud_y},
+                                    {plate.right() - stud_x, plate.top() + stud_y},
+                                    {plate.left() + stud_x, plate.bottom() - stud_y},
+                                    {plate.right() - stud_x, plate.bottom() - stud_y}};
         for (const QPointF& c : corners) {
             QPainterPath diamond;
-            diamond.moveTo(c.x(), c.y() - 6);
-            diamond.lineTo(c.x() + 6, c.y());
-            diamond.lineTo(c.x(), c.y() + 6);
-            diamond.lineTo(c.x() - 6, c.y());
+            diamond.moveTo(c.x(), c.y() - 5);
+            diamond.lineTo(c.x() + 4.5, c.y());
+            diamond.lineTo(c.x(), c.y() + 5);
+            diamond.lineTo(c.x() - 4.5, c.y());
             diamond.closeSubpath();
-            p.setPen(QPen(look.outline, 1.2));
+            p.setPen(QPen(look.outline, 1.0));
             p.setBrush(look.gold);
             p.drawPath(diamond);
-            p.setPen(Qt::NoPen);
-            p.setBrush(with_alpha(look.top, 255));
-            p.drawEllipse(c, 1.8, 1.8);
         }
     }
     // Lacquer grain, centre only: fine horizontal fibres that survive a horizontal stretch.
@@ -208,7 +231,8 @@ QImage draw_tab_button(ButtonState state) {
         bool shadow;
     };
     Look look{rgb(0x3e2924), rgb(0x1d1211), rgb(0xc0925a), rgb(0x0c0606), 0, true};
-    if (state == ButtonState::Hover) look = {rgb(0x533630), rgb(0x2a1a17), rgb(0xf0c878), rgb(0x0c0606), 0, true};
+    if (state == ButtonState::Hover)
+        look = {rgb(0x533630), rgb(0x2a1a17), rgb(0xf0c878), rgb(0x0c0606), 0, true};
     if (state == ButtonState::Pressed)
         look = {rgb(0x150c0b), rgb(0x2c1c19), rgb(0x8f6a42), rgb(0x050202), 2.0, false};
     QImage img = new_canvas(w, h);
@@ -234,7 +258,8 @@ QImage draw_tab_button(ButtonState state) {
         }
         p.restore();
         stroke(p, shape, look.outline, 1.6);
-        if (state == ButtonState::Hover) stroke(p, rounded(plate.adjusted(4, 4, -4, -4), 6), with_alpha(look.gold, 60), 5);
+        if (state == ButtonState::Hover)
+            stroke(p, rounded(plate.adjusted(4, 4, -4, -4), 6), with_alpha(look.gold, 60), 5);
         stroke(p, rounded(plate.adjusted(4, 4, -4, -4), 6), look.gold, 1.7);
         stroke(p, rounded(plate.adjusted(8, 8, -8, -8), 3), QColor(0xc2, 0x3a, 0x22, 130), 1.0);
         const double inset = 12;
@@ -310,9 +335,10 @@ QImage draw_ticket_panel() {
         for (int corner = 0; corner < 4; ++corner) {
             const bool right = corner % 2 == 1;
             const bool bottom = corner >= 2;
-            const QPointF c(right ? w - 49.0 : 49.0, bottom ? h - 49.0 : 49.0);
-            stroke(p, meander(c, 24, 2, right, bottom), rgb(0x3a1208), 4.4);
-            stroke(p, meander(c, 24, 2, right, bottom), palette::kGold, 2.4);
+            // Kept close to the corner (31..49 px) so it stays clear of the header caption.
+            const QPointF c(right ? w - 40.0 : 40.0, bottom ? h - 40.0 : 40.0);
+            stroke(p, meander(c, 18, 2, right, bottom), rgb(0x3a1208), 4.0);
+            stroke(p, meander(c, 18, 2, right, bottom), palette::kGold, 2.2);
         }
     }
     // Centre only: a warm glow under the cells and a faint lacquer grain.
@@ -346,9 +372,15 @@ struct CellFrame {
     double pad_inset;
 };
 
-QRectF cell_rect() { return QRectF(3, 3, kCell.width_px - 6, kCell.height_px - 6); }
-QRectF pad_rect(double inset) { return cell_rect().adjusted(inset, inset, -inset, -inset); }
-QPainterPath pad_path(double inset) { return rounded(pad_rect(inset), std::max(4.0, kRimRadius - inset + 2)); }
+QRectF cell_rect() {
+    return QRectF(3, 3, kCell.width_px - 6, kCell.height_px - 6);
+}
+QRectF pad_rect(double inset) {
+    return cell_rect().adjusted(inset, inset, -inset, -inset);
+}
+QPainterPath pad_path(double inset) {
+    return rounded(pad_rect(inset), std::max(4.0, kRimRadius - inset + 2));
+}
 
 QImage cell_base(const CellFrame& f) {
     QImage img = new_canvas(kCell.width_px, kCell.height_px);
@@ -406,7 +438,7 @@ void each_corner(QPainter& p, Fn&& draw_top_left) {
 // few glints, on a dark ticket rim with a gold line. White captions read on it.
 QImage draw_cell_hidden() {
     const CellFrame frame{rgb(0x2a1c18), rgb(0x0d0807), palette::kGoldDim, 2.0,
-                          rgb(0xaab0b8), rgb(0x8b9199), rgb(0x676c75), 9};
+                          rgb(0xaab0b8), rgb(0x8b9199), rgb(0x676c75),     9};
     QImage img = cell_base(frame);
     {
         QPainter p(&img);
@@ -493,7 +525,10 @@ QImage draw_cell_peek() {
             const double sx = (ex < 0 ? -1 : 1) * std::pow(std::abs(ex), 0.7);
             const double sy = (ey < 0 ? -1 : 1) * std::pow(std::abs(ey), 0.7);
             const QPointF pt(cx + sx * (100 + jag), cy + sy * (66 + jag * 0.8));
-            if (k == 0) window.moveTo(pt); else window.lineTo(pt);
+            if (k == 0)
+                window.moveTo(pt);
+            else
+                window.lineTo(pt);
         }
         window.closeSubpath();
     }
@@ -566,7 +601,8 @@ QImage draw_cell_revealed() {
             const QPointF s(rng.range(20, kCell.width_px - 20), rng.range(20, kCell.height_px - 20));
             const double ang = rng.range(0, 6.283);
             const double len = rng.range(4, 14);
-            p.setPen(QPen(QColor(0x8a, 0x62, 0x2e, rng.range_int(18, 45)), rng.range(0.6, 1.2), Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(QColor(0x8a, 0x62, 0x2e, rng.range_int(18, 45)), rng.range(0.6, 1.2), Qt::SolidLine,
+                          Qt::RoundCap));
             p.drawLine(s, s + QPointF(std::cos(ang) * len, std::sin(ang) * len));
         }
         for (int i = 0; i < 5; ++i) {  // foxing: faint age spots
@@ -598,7 +634,8 @@ QImage draw_cell_select() {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = cell_rect();
-        stroke(p, rounded(r.adjusted(3.5, 3.5, -3.5, -3.5), kRimRadius - 3), QColor(0xf6, 0xd0, 0x6d, 70), 6.0);
+        stroke(p, rounded(r.adjusted(3.5, 3.5, -3.5, -3.5), kRimRadius - 3), QColor(0xf6, 0xd0, 0x6d, 70),
+               6.0);
         const QRectF pad = pad_rect(frame.pad_inset);
         p.save();
         p.setClipPath(pad_path(frame.pad_inset));
@@ -667,7 +704,10 @@ QImage draw_cell_magic() {
                 const double ang = arm * 3.14159 + t * 3.14159 * 3.2;
                 const double rr = 6 + t * 54;
                 const QPointF pt(cx + std::cos(ang) * rr * 1.3, cy + std::sin(ang) * rr * 0.85);
-                if (k == 0) spiral.moveTo(pt); else spiral.lineTo(pt);
+                if (k == 0)
+                    spiral.moveTo(pt);
+                else
+                    spiral.lineTo(pt);
             }
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(QColor(0xff, 0x9b, 0xd8, 70), 2.2, Qt::SolidLine, Qt::RoundCap));

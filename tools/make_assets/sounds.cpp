@@ -23,14 +23,19 @@ namespace {
 constexpr double kSr = kSampleRate;
 constexpr double kPi = 3.14159265358979323846;
 
-double midi_hz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
-size_t frames_of(double seconds) { return static_cast<size_t>(std::lround(seconds * kSr)); }
+double midi_hz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
+size_t frames_of(double seconds) {
+    return static_cast<size_t>(std::lround(seconds * kSr));
+}
 
 // ---- Building blocks -------------------------------------------------------------------------------
 
 // A plucked string. brightness 0..1 shapes the pluck's noise burst; pick 0..0.5 is where along the string
 // it is plucked (a comb on the burst); t60 is how long the fundamental takes to fall by 60 dB.
-std::vector<double> pluck(double hz, double seconds, double brightness, double pick, double t60, uint64_t seed) {
+std::vector<double> pluck(double hz, double seconds, double brightness, double pick, double t60,
+                          uint64_t seed) {
     const double delay = kSr / hz;
     int len = static_cast<int>(std::floor(delay - 0.5));
     double frac = delay - 0.5 - len;
@@ -172,12 +177,13 @@ std::vector<double> chime(double hz, double seconds, const std::vector<std::pair
 // Freeverb-style room: eight damped combs into four all-passes per channel, the right channel's delays a
 // little longer so the two sides differ.
 class Room {
-public:
+  public:
     Room(double size, double damp, int spread) : feedback_(0.7 + 0.28 * size), damp_(damp) {
         const int combs[] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
         const int passes[] = {556, 441, 341, 225};
         for (int c : combs) combs_.push_back({std::vector<double>(static_cast<size_t>(c + spread)), 0, 0.0});
-        for (int a : passes) passes_.push_back({std::vector<double>(static_cast<size_t>(a + spread)), 0, 0.0});
+        for (int a : passes)
+            passes_.push_back({std::vector<double>(static_cast<size_t>(a + spread)), 0, 0.0});
     }
     double run(double in) {
         double out = 0.0;
@@ -197,7 +203,7 @@ public:
         return out;
     }
 
-private:
+  private:
     struct Line {
         std::vector<double> buf;
         size_t pos;
@@ -308,7 +314,8 @@ void fade_ends(Track& track, double in_seconds, double out_seconds) {
     const size_t in = std::min(track.frames, frames_of(in_seconds));
     const size_t out = std::min(track.frames, frames_of(out_seconds));
     for (size_t i = 0; i < in; ++i)
-        for (int ch = 0; ch < track.channels; ++ch) track.data[i * track.channels + ch] *= static_cast<double>(i) / in;
+        for (int ch = 0; ch < track.channels; ++ch)
+            track.data[i * track.channels + ch] *= static_cast<double>(i) / in;
     for (size_t i = 0; i < out; ++i) {
         const double g = 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / out);
         const size_t f = track.frames - 1 - i;
@@ -357,11 +364,11 @@ Sound make_menu_loop() {
     auto at = [&](double b) { return frames_of(b * beat); };
 
     const Note melody[] = {
-        {0, 3, .9},  {1.5, 4, .6},  {2, 3, .7},   {3, 2, .7},    {4, 1, .8},  {5, 2, .5},  {6, 0, .8},
-        {8, 2, .8},  {9, 3, .6},    {10, 4, .8},  {11, 5, .7},   {12, 4, .9}, {13.5, 3, .6}, {14, 2, .5},
-        {16, 5, .9}, {17, 6, .7},   {17.5, 5, .6}, {18, 4, .8},  {19, 3, .7}, {20, 2, .8}, {21, 3, .6},
-        {22, 1, .8}, {24, 0, .8},   {25, 1, .6},  {26, 2, .7},   {26.5, 3, .6}, {27, 4, .7}, {28, 3, .9},
-        {29.5, 2, .5}, {30, 1, .6}, {31, -1, .5},
+        {0, 3, .9},    {1.5, 4, .6}, {2, 3, .7},    {3, 2, .7},  {4, 1, .8},    {5, 2, .5},    {6, 0, .8},
+        {8, 2, .8},    {9, 3, .6},   {10, 4, .8},   {11, 5, .7}, {12, 4, .9},   {13.5, 3, .6}, {14, 2, .5},
+        {16, 5, .9},   {17, 6, .7},  {17.5, 5, .6}, {18, 4, .8}, {19, 3, .7},   {20, 2, .8},   {21, 3, .6},
+        {22, 1, .8},   {24, 0, .8},  {25, 1, .6},   {26, 2, .7}, {26.5, 3, .6}, {27, 4, .7},   {28, 3, .9},
+        {29.5, 2, .5}, {30, 1, .6},  {31, -1, .5},
     };
     uint64_t seed = 1000;
     for (const Note& n : melody) {
@@ -383,8 +390,8 @@ Sound make_menu_loop() {
         const int arp[3] = {r + 5, r + 7, r + 8};
         const double arp_beats[3] = {1.0, 2.5, 3.5};
         for (int k = 0; k < 3; ++k)
-            track.mix(pluck(bass_scale.hz(arp[k] + 5), 2.0, 0.35, 0.18, 1.8, ++seed), at(b0 + arp_beats[k]), 0.13,
-                      k % 2 == 0 ? -0.45 : 0.45);
+            track.mix(pluck(bass_scale.hz(arp[k] + 5), 2.0, 0.35, 0.18, 1.8, ++seed), at(b0 + arp_beats[k]),
+                      0.13, k % 2 == 0 ? -0.45 : 0.45);
     }
     // The drone: D and A held over two bars at a time, each swell overlapping the next.
     for (int pair = 0; pair < 4; ++pair) {
@@ -429,16 +436,16 @@ Sound make_table_loop() {
     auto at = [&](double b) { return frames_of(b * beat); };
 
     const Note melody[] = {
-        {0, 5, .8},   {1, 6, .6},   {1.5, 7, .6}, {2, 6, .7},   {3, 5, .6},   {4, 3, .7},   {5.5, 4, .6},
-        {6, 5, .8},   {8, 4, .8},   {9, 3, .6},   {10, 2, .7},  {10.5, 3, .5}, {11, 4, .6}, {12, 3, .8},
-        {14, 0, .6},  {15, 2, .5},  {16, 5, .8},  {17, 7, .7},  {18, 8, .8},  {19, 7, .6},  {19.5, 6, .5},
-        {20, 7, .8},  {21, 5, .6},  {22, 6, .7},  {23, 4, .5},  {24, 5, .8},  {25, 4, .6},  {25.5, 3, .5},
-        {26, 2, .7},  {27, 3, .6},  {28, 0, .8},  {29, 2, .5},  {30, 3, .6},  {31, 4, .6},
+        {0, 5, .8},  {1, 6, .6},  {1.5, 7, .6}, {2, 6, .7},  {3, 5, .6},    {4, 3, .7},  {5.5, 4, .6},
+        {6, 5, .8},  {8, 4, .8},  {9, 3, .6},   {10, 2, .7}, {10.5, 3, .5}, {11, 4, .6}, {12, 3, .8},
+        {14, 0, .6}, {15, 2, .5}, {16, 5, .8},  {17, 7, .7}, {18, 8, .8},   {19, 7, .6}, {19.5, 6, .5},
+        {20, 7, .8}, {21, 5, .6}, {22, 6, .7},  {23, 4, .5}, {24, 5, .8},   {25, 4, .6}, {25.5, 3, .5},
+        {26, 2, .7}, {27, 3, .6}, {28, 0, .8},  {29, 2, .5}, {30, 3, .6},   {31, 4, .6},
     };
     uint64_t seed = 2000;
     for (const Note& n : melody)
-        track.mix(pluck(melody_scale.hz(n.degree + 5), 2.4, 0.45 + 0.2 * n.velocity, 0.11, 1.9, ++seed), at(n.beat),
-                  0.3 * n.velocity, 0.12);
+        track.mix(pluck(melody_scale.hz(n.degree + 5), 2.4, 0.45 + 0.2 * n.velocity, 0.11, 1.9, ++seed),
+                  at(n.beat), 0.3 * n.velocity, 0.12);
     // Ostinato under the bar's root: A, A, G, G, C, D, E, A.
     const int roots[8] = {0, 0, -1, -1, 1, 2, 3, 0};
     const int pattern[8] = {0, 3, 5, 3, 1, 3, 5, 6};
@@ -498,7 +505,8 @@ Sound make_tension_cue() {
         const double swell = std::pow(std::sin(kPi * 0.5 * std::min(1.0, t / 2.4)), 2.0);
         const double cutoff = 180 + 900 * swell;
         const double trem_rate = 3.0 + 4.0 * swell;
-        const double trem = 1.0 - 0.35 * swell * (0.5 + 0.5 * std::sin(2 * kPi * trem_rate * t * (0.7 + 0.3 * swell)));
+        const double trem =
+            1.0 - 0.35 * swell * (0.5 + 0.5 * std::sin(2 * kPi * trem_rate * t * (0.7 + 0.3 * swell)));
         for (int v = 0; v < 2; ++v) {
             double s = 0.0;
             for (int k = 1; k <= 40; ++k) {
@@ -516,7 +524,8 @@ Sound make_tension_cue() {
     track.mix(drone, 0, 0.5, -0.4);
     track.mix(drone2, 0, 0.45, 0.4);
     uint64_t seed = 4000;
-    for (double beat_at : {0.55, 1.35, 2.05, 2.6}) track.mix(hand_drum(0.5, 48, ++seed), frames_of(beat_at), 0.5, 0.0);
+    for (double beat_at : {0.55, 1.35, 2.05, 2.6})
+        track.mix(hand_drum(0.5, 48, ++seed), frames_of(beat_at), 0.5, 0.0);
     add_room(track, 0.75, 0.5, 0.5);
     finish(track, 0.55);
     fade_ends(track, 0.01, 0.6);
@@ -560,7 +569,8 @@ Sound make_popup() {
         const double t = i / kSr;
         const double f = 660.0 * std::pow(1.5, std::min(1.0, t / 0.045));
         phase += 2 * kPi * f / kSr;
-        bubble[i] = (std::sin(phase) + 0.2 * std::sin(2 * phase)) * std::min(1.0, t / 0.003) * std::exp(-t / 0.07);
+        bubble[i] =
+            (std::sin(phase) + 0.2 * std::sin(2 * phase)) * std::min(1.0, t / 0.003) * std::exp(-t / 0.07);
     }
     track.mix(bubble, 0, 0.8);
     track.mix(chime(1320, 0.28, {{1.0, 1.0}, {2.0, 0.25}, {3.01, 0.12}}, 0.09), frames_of(0.06), 0.55);
@@ -637,7 +647,8 @@ Sound make_shuffle() {
     for (double flap_at : {0.11, 0.33}) {
         std::vector<double> flap = noise(frames_of(0.06), 8003 + static_cast<int>(flap_at * 100));
         Biquad lp = Biquad::lowpass(320);
-        for (size_t i = 0; i < flap.size(); ++i) flap[i] = lp.run(flap[i]) * std::exp(-(i / kSr) / 0.015) * 3.0;
+        for (size_t i = 0; i < flap.size(); ++i)
+            flap[i] = lp.run(flap[i]) * std::exp(-(i / kSr) / 0.015) * 3.0;
         track.mix(flap, frames_of(flap_at), 0.6);
     }
     finish(track, 0.55);

@@ -7,8 +7,6 @@
 
 namespace cindermoth {
 
-// Interim: the combo rings and their feedback burst come with the combo highlighting.
-void ScratchGame::_refresh_combo_highlights(bool /*feedback*/) { combo_highlight_indices.clear(); }
 
 // Interim: the mahjong scoring will price the revealed tiles; until then the ticket is worth nothing.
 void ScratchGame::_update_mahjong_offer() {
@@ -53,41 +51,6 @@ void ScratchGame::_apply_mahjong_cell_style(CellView& cell, int64_t /*index*/) c
 std::string ScratchGame::_mahjong_phase_text() const {
     return "重拓暗牌 x" + std::to_string(rerolls_left);
 }
-// Interim: the special-actions panel lists the table tools and the usable items.
-void ScratchGame::_refresh_special_actions() {}
-// Interim: the rules popup also refreshes its text; this resets the header only.
-void ScratchGame::_update_rules_visibility() {
-    ui.rule_toggle_button.text = "规则";
-    ui.deck_toggle_button.visible = game_mode == "poker" || game_mode == "mahjong";
-}
-void ScratchGame::_close_rules_popup() { ui.rule_popup.visible = false; }
-void ScratchGame::_close_deck_popup() { ui.deck_popup.visible = false; }
-// Interim: the feedback area adds the sounds and effects; this already asks the front end to pulse.
-void ScratchGame::_pulse_control(const std::string& target, double factor) {
-    if (settings_low_effects) return;
-    ui.feedback.push_back(FeedbackEvent{"pulse", target, "", factor, 0.0, 0.0, "", -1});
-}
-void ScratchGame::_set_background_mode(bool menu_mode) {
-    ui.menu_bg_visible = menu_mode;
-    ui.ui_bg_visible = !menu_mode;
-}
-// Interim: the feedback area switches the music loop and plays the reveal and shuffle effects.
-void ScratchGame::_start_table_music() { current_music_mode = "table"; }
-void ScratchGame::_animate_cell_reveal(int64_t /*index*/) {}
-void ScratchGame::_show_shuffle_feedback(int64_t /*count*/) {}
-// Interim: the status popup area owns the breakdown; this clears what the last settlement left.
-void ScratchGame::_reset_payout_breakdown() {
-    payout_breakdown_title.clear();
-    payout_breakdown_total = 0;
-    payout_breakdown_entries.clear();
-}
-// Interim: character training adds its trained levels; until it exists a run gets the trait alone.
-void ScratchGame::_apply_character_growth_effects(const std::string& /*character_id*/) {}
-// Interim: the start menu lists the difficulties; this only brings the menu back.
-void ScratchGame::_show_start_game_menu() {
-    ui.menu_panel.visible = true;
-    ui.game_root.visible = false;
-}
 
 }  // namespace cindermoth
 
@@ -112,120 +75,6 @@ bool ScratchGame::_needs_onboarding_rest_tutorial() const { return false; }
 void ScratchGame::_maybe_open_onboarding_rest_step() {}
 // Interim: the between-round story lines come with the one-time tutorials.
 void ScratchGame::_show_between_round_story_popup() {}
-// Interim: the feedback area adds the pitch drawn from rng and the loaded-asset check.
-void ScratchGame::_play_sfx(const std::string& cue, double /*pitch_spread*/) {
-    if (!settings_sfx_enabled) return;
-    ui.feedback.push_back(FeedbackEvent{"sfx", cue, "", 1.0, 0.0, 0.0, "", -1});
-}
-// Interim: the pair magnet adds its two-step cell choice; until then the item stays in the bag.
-void ScratchGame::_start_pair_magnet() { _set_log("对子磁石还没有摆上台面，先留在背包里"); }
-// Interim: the hidden-cell helpers keep this rule; it is complete as it stands.
-int64_t ScratchGame::_peek_random_hidden_cells(int64_t amount) {
-    _pad_cell_lists();
-    std::vector<int64_t> open;
-    const int64_t n = std::min<int64_t>(_active_cell_count(), static_cast<int64_t>(cell_values.size()));
-    for (int64_t i = 0; i < n; ++i) {
-        if (!_cell_revealed(i) && !_cell_peeked(i)) open.push_back(i);
-    }
-    global_shuffle(open);
-    int64_t marked = 0;
-    for (const int64_t i : open) {
-        if (marked >= amount) break;
-        peeked_cells[static_cast<std::size_t>(i)] = true;
-        ++marked;
-    }
-    return marked;
-}
-// Interim: the current-talents popup lists the character, the major talent and every level.
-void ScratchGame::_open_current_talents_popup() {
-    _open_status_popup("当前天赋", "这里显示本局已经拿到的长期效果；阶段天赋只服务下一处试炼，不是一次道具");
-    bool any = false;
-    for (const auto& [id, level] : upgrade_levels) {
-        if (level <= 0 || _is_relic_id(id) || id == "steady_start") continue;
-        const Json data = _upgrade_data(id);
-        _add_status_entry(utf8::format("%s  Lv.%lld", jtext(data, "name", id).c_str(), static_cast<long long>(level)),
-                          jtext(data, "desc"), "#242a36", "#7180a5", "#f0f4ff");
-        any = true;
-    }
-    if (!any) _add_status_entry("暂无天赋", "当前还没有获得可展示的天赋效果", "#252a30", "#5a6670", "#dce6ee");
-}
-// Interim: the record lookups keep this rule; it is complete as it stands.
-bool ScratchGame::_is_relic_id(std::string_view id) {
-    return id.substr(0, 6) == "relic_" || id.substr(0, 12) == "poker_relic_" || id.substr(0, 14) == "mahjong_relic_";
-}
-// Interim: the record lookups keep this rule; it is complete as it stands.
-Json ScratchGame::_upgrade_data(std::string_view id) const {
-    const Json lookup = _upgrade_lookup();
-    if (lookup.is_object()) {
-        auto it = lookup.find(std::string(id));
-        if (it != lookup.end() && it->is_object()) return *it;
-    }
-    return Json{{"id", id}, {"name", id}, {"desc", "这个效果已经写入本局，正在生效。"}};
-}
-
-// Interim: the feedback area adds the ducking of the loop and the pitch drawn from rng.
-void ScratchGame::_play_music_cue(const std::string& name, double /*pitch_spread*/) {
-    if (!settings_music_enabled) return;
-    ui.feedback.push_back(FeedbackEvent{"music_cue", name, "", 1.0, 0.0, 0.0, "", -1});
-}
-// Interim: the feedback area adds the effects layer's own checks.
-void ScratchGame::_emit_float_text(const std::string& text, const std::string& target, const std::string& color,
-                                   int64_t font_size) {
-    if (settings_low_effects) return;
-    ui.feedback.push_back(
-        FeedbackEvent{"float_text", target, text, static_cast<double>(font_size), 0.0, 0.0, color, -1});
-}
-// Interim: the status popup adds the effect, item and growth lines of the breakdown.
-void ScratchGame::_record_payout_breakdown(bool full_reveal, const std::string& true_name, int64_t payout,
-                                           int64_t true_prize, int64_t floor_bonus, int64_t insurance_bonus,
-                                           int64_t stage_insurance_bonus, int64_t cut_bonus, int64_t winner_bonus) {
-    auto entry = [](const std::string& title, const std::string& body, const char* bg, const char* border,
-                    const char* font) {
-        return Json{{"title", title}, {"body", body}, {"bg", bg}, {"border", border}, {"font", font}};
-    };
-    auto ll = [](int64_t v) { return static_cast<long long>(v); };
-    std::vector<Json> entries;
-    if (full_reveal) {
-        entries.push_back(Json{{"section", true}, {"title", "完整结算"}});
-        entries.push_back(entry(utf8::format("最终组合：%s", true_name.c_str()),
-                                "揭开全部格子后，按真实纹面直接结算。结果名里的基础、倍率、特殊纹面说明已经包含在最终金额里。",
-                                "#2d2a1e", "#d0a65a", "#fff4d8"));
-        entries.push_back(entry(utf8::format("完整收入 +%lld", ll(payout)), "这是本轮揭完后实际加入灵印的钱",
-                                "#263426", "#83a779", "#f2ffe8"));
-        if (cut_bonus > 0) {
-            entries.push_back(entry(utf8::format("最后一刀 +%lld", ll(cut_bonus)),
-                                    "最后一格让结果变高，因此触发额外奖励。", "#303044", "#8d8fbd", "#f2f2ff"));
-        }
-    } else {
-        entries.push_back(Json{{"section", true}, {"title", "提前卖出"}});
-        entries.push_back(entry(
-            utf8::format("%s收购 +%lld", _ticket_merchant_name().c_str(), ll(payout)),
-            utf8::format("卖出价由当前明牌价、暗格期望、商人收购比例、议价修正和相关天赋共同计算。真实价值：%lld，差额：%+lld",
-                         ll(true_prize), ll(true_prize - payout)),
-            "#2d2a1e", "#d0a65a", "#fff4d8"));
-        if (floor_bonus > 0) {
-            entries.push_back(entry(utf8::format("暗巷托底 +%lld", ll(floor_bonus)),
-                                    "提前卖出的真实价值低于报价时触发，给你额外补偿", "#263426", "#83a779", "#f2ffe8"));
-        }
-        if (insurance_bonus > 0) {
-            entries.push_back(entry(utf8::format("保险合同 +%lld", ll(insurance_bonus)),
-                                    "提前低估时，按真实价值与卖价的差额返还", "#263426", "#83a779", "#f2ffe8"));
-        }
-        if (stage_insurance_bonus > 0) {
-            entries.push_back(entry(utf8::format("稳妥保单 +%lld", ll(stage_insurance_bonus)),
-                                    "阶段天赋提供的低估返还", "#263426", "#83a779", "#f2ffe8"));
-        }
-    }
-    if (winner_bonus > 0) {
-        entries.push_back(Json{{"section", true}, {"title", "遗物收益"}});
-        entries.push_back(entry(utf8::format("取印者的凭印 +%lld", ll(winner_bonus)),
-                                "本轮结算超过200灵印，取印者凭印先永久成长10灵印，再发放当前累计奖励。", "#3a3025",
-                                "#d0a65a", "#fff2dc"));
-    }
-    payout_breakdown_title = full_reveal ? "完整结算" : "提前卖出";
-    payout_breakdown_total = payout + floor_bonus + insurance_bonus + stage_insurance_bonus + winner_bonus;
-    payout_breakdown_entries = std::move(entries);
-}
 // Interim: the regret-contract area adds its button styles; the rules are these.
 void ScratchGame::_open_regret_contract_popup() {
     const int64_t fee = _regret_contract_fee();
@@ -275,13 +124,6 @@ void ScratchGame::_use_regret_contract() {
                           static_cast<long long>(round_index + 3)));
 }
 
-// Interim: the main menu lists its options; this only swaps the table for the menu.
-void ScratchGame::_show_menu() {
-    ui.game_root.visible = false;
-    ui.menu_panel.visible = true;
-}
-// Interim: the meta-upgrade book redraws its levels, prices and balance.
-void ScratchGame::_show_meta_upgrade_menu() {}
 // Interim: the card and tile tables deal real cards and tiles; until then a ticket of blank cells.
 void ScratchGame::_deal_poker_cards() {
     const auto n = static_cast<std::size_t>(_active_cell_count());
@@ -303,9 +145,159 @@ Json ScratchGame::_draw_mahjong_card() {
 std::string ScratchGame::_mahjong_card_variant(int64_t index) const { return _cell_variant(index); }
 // Interim: the table tools act on the pressed cell; until they exist a waiting tool swallows the press.
 void ScratchGame::_choose_poker_tool_cell(int64_t /*index*/) {}
-void ScratchGame::_choose_mask_digit_cell(int64_t /*index*/) {}
-void ScratchGame::_choose_hide_cell(int64_t /*index*/) {}
-void ScratchGame::_choose_dream_reroll_cell(int64_t /*index*/) {}
-void ScratchGame::_choose_pair_magnet_cell(int64_t /*index*/) {}
+// Interim: the rune-table tools list their own choices and cancel button while they wait.
+void ScratchGame::_refresh_poker_tool_actions() { ui.special_panel.visible = !ui.special_options.entries.empty(); }
+// Interim: the rune-table tools find a revealed ghost card the merchant sees.
+bool ScratchGame::_has_revealed_ghost_card_for_choice() const { return false; }
+
+}  // namespace cindermoth
+
+// ---- Interim versions the deck popup and the combo highlighting call ----
+namespace cindermoth {
+
+// Interim: the poker deck keeps this count; it is complete as it stands.
+int64_t ScratchGame::_poker_deck_card_count(int64_t rank, const std::string& suit) const {
+    int64_t count = 1;
+    if (rank >= 11) count += upgrade_levels.get("poker_face_weight");
+    if (rank <= 5) count += upgrade_levels.get("poker_low_pack");
+    if (rank == 1) count += upgrade_levels.get("poker_ace_pack") + upgrade_levels.get("one_weight");
+    const std::string key = std::to_string(rank) + "|" + suit;
+    count += poker_rank_bonus_copies.get(rank) + poker_card_bonus_copies.get(key);
+    count -= poker_card_removed_copies.get(key);
+    return std::max<int64_t>(0, count);
+}
+// Interim: the poker deck keeps this reading of a special-card key; it is complete as it stands.
+Json ScratchGame::_parse_poker_special_card_key(std::string_view key) const {
+    std::vector<std::string> parts(1);
+    for (const char c : key) {
+        if (c == '|') {
+            parts.emplace_back();
+        } else {
+            parts.back() += c;
+        }
+    }
+    if (parts.size() < 3) return Json{{"rank", 1}, {"suit", "黑桃"}, {"variant", ""}};
+    int64_t rank = 1;
+    try {
+        rank = std::stoll(parts[0]);
+    } catch (...) {
+        rank = 1;
+    }
+    return Json{{"rank", rank}, {"suit", parts[1]}, {"variant", parts[2]}};
+}
+// Interim: the poker deck keeps this pool; it is complete as it stands.
+LevelMap ScratchGame::_poker_variant_weights() const {
+    LevelMap weights;
+    weights.set("", 100);
+    const std::pair<const char*, int64_t> faces[] = {{"gold", 8}, {"ghost", 4}, {"sealed", 6}, {"debt", 7},
+                                                      {"transparent", 7}};
+    for (const auto& [face, per_level] : faces) {
+        const std::string id = std::string("poker_") + face + "_cards";
+        const int64_t level = upgrade_levels.get(id) + stage_talent_upgrades.get(id);
+        if (level > 0) weights.set(face, per_level * level);
+    }
+    return weights;
+}
+// Interim: the poker deck keeps these names; they are complete as they stand.
+std::string ScratchGame::_poker_variant_full_name(std::string_view variant) const {
+    if (variant == "gold") return "金纹";
+    if (variant == "ghost") return "鬼纹";
+    if (variant == "sealed") return "封印";
+    if (variant == "debt") return "契印牌";
+    if (variant == "transparent") return "透明";
+    if (variant == "high_score") return "高分";
+    return "普牌";
+}
+// Interim: the mahjong wall keeps this count; it is complete as it stands.
+int64_t ScratchGame::_mahjong_deck_tile_count(int64_t code) const {
+    const auto level = [this](const std::string& id) { return upgrade_levels.get(id) + stage_talent_upgrades.get(id); };
+    int64_t count = 4 + level("mahjong_extra_tile_" + std::to_string(code));
+    if (code <= 8) {
+        count += level("mahjong_wan_pack");
+    } else if (code <= 17) {
+        count += level("mahjong_tong_pack");
+    } else if (code <= 26) {
+        count += level("mahjong_tiao_pack");
+    } else if (code <= 30) {
+        count += level("mahjong_wind_pack");
+    } else {
+        count += level("mahjong_dragon_pack");
+    }
+    if (code == 0 || code == 8 || code == 9 || code == 17 || code == 18 || code == 26) {
+        count += level("mahjong_terminal_pack");
+    }
+    if (code == MAHJONG_ZHONG) count += level("mahjong_red_wild");
+    return std::max<int64_t>(0, count);
+}
+// Interim: the mahjong wall keeps this placing of special faces; it is complete as it stands.
+IntMap<std::vector<std::string>> ScratchGame::_mahjong_enchanted_cards_by_tile() const {
+    static const char* const kFaces[] = {"gold", "ghost", "sealed", "debt", "transparent"};
+    int64_t counts[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        const std::string id = std::string("mahjong_") + kFaces[i] + "_cards";
+        counts[i] = upgrade_levels.get(id) + stage_talent_upgrades.get(id);
+    }
+    std::vector<std::string> sequence;
+    for (bool appended = true; appended;) {
+        appended = false;
+        for (int i = 0; i < 5; ++i) {
+            if (counts[i] <= 0) continue;
+            sequence.emplace_back(kFaces[i]);
+            --counts[i];
+            appended = true;
+        }
+    }
+    IntMap<std::vector<std::string>> out;
+    std::size_t next = 0;
+    for (int64_t code = 0; code <= 33 && next < sequence.size(); ++code) {
+        const int64_t copies = _mahjong_deck_tile_count(code);
+        for (int64_t c = 0; c < copies && next < sequence.size(); ++c) out[code].push_back(sequence[next++]);
+    }
+    return out;
+}
+// Interim: the mahjong wall keeps these names; they are complete as they stand.
+std::string ScratchGame::_mahjong_tile_text(int64_t code) const {
+    static const char* const kNumerals[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
+    static const char* const kHonours[] = {"东风", "南风", "西风", "北风", "红中", "青发", "白板"};
+    if (code < 0) code = 0;
+    if (code < 9) return std::string(kNumerals[code]) + "万";
+    if (code < 18) return std::string(kNumerals[code - 9]) + "筒";
+    if (code < 27) return std::string(kNumerals[code - 18]) + "条";
+    return kHonours[std::min<int64_t>(code - 27, 6)];
+}
+std::string ScratchGame::_mahjong_variant_short_name(std::string_view variant) const {
+    if (variant == "gold") return "金";
+    if (variant == "ghost") return "鬼";
+    if (variant == "sealed") return "封";
+    if (variant == "debt") return "契印";
+    if (variant == "transparent") return "透";
+    return "";
+}
+// Interim: the mahjong scoring finds wins and partial rewards; until then no tile scores.
+Json ScratchGame::_score_mahjong_tiles(const std::vector<int64_t>& tiles,
+                                       const std::vector<std::string>& /*variants*/) const {
+    return Json{{"name", tiles.empty() ? "未揭开" : ""}, {"prize", 0}, {"win", false}, {"win_prize", 0}};
+}
+// Interim: the mahjong scoring keeps these lists; they are complete as they stand.
+std::vector<int64_t> ScratchGame::_visible_mahjong_tiles_for_score() const {
+    std::vector<int64_t> out;
+    if (game_mode != "mahjong") return out;
+    const int64_t n = _active_cell_count();
+    const bool all = scratched_count >= n;
+    for (int64_t i = 0; i < n; ++i) {
+        if (all || _cell_revealed(i)) out.push_back(_cell_value(i));
+    }
+    return out;
+}
+std::vector<std::string> ScratchGame::_visible_mahjong_variants_for_score() const {
+    std::vector<std::string> out;
+    if (game_mode != "mahjong") return out;
+    const int64_t n = _active_cell_count();
+    const bool all = scratched_count >= n;
+    for (int64_t i = 0; i < n; ++i) {
+        if (all || _cell_revealed(i)) out.push_back(_mahjong_card_variant(i));
+    }
+    return out;
+}
 
 }  // namespace cindermoth

@@ -90,10 +90,10 @@ Json ScratchGame::_settle_stage_debts_before_reward(const std::string& stage_nam
         result["ok"] = false;
         result["casino"] = casino;
         result["loan"] = loan;
-        _game_over(utf8::format("%s阶段结算失败：命契工坊契约需%lld灵印，黑伞高息契需%lld灵印，共需%lld灵印，你只有%lld灵印",
-                                stage_name.c_str(), static_cast<long long>(casino),
-                                static_cast<long long>(loan), static_cast<long long>(due),
-                                static_cast<long long>(gold)));
+        _game_over(utf8::format(
+            "%s阶段结算失败：命契工坊契约需%lld灵印，黑伞高息契需%lld灵印，共需%lld灵印，你只有%lld灵印",
+            stage_name.c_str(), static_cast<long long>(casino), static_cast<long long>(loan),
+            static_cast<long long>(due), static_cast<long long>(gold)));
         return result;
     }
     gold -= casino;
@@ -118,8 +118,9 @@ int64_t ScratchGame::_next_unpaid_debt_round() const {
 std::string ScratchGame::_shop_guidance_line() const {
     const int64_t next = _next_unpaid_debt_round();
     if (next > 0) {
-        return utf8::format("账房提醒：第 %lld 回合需交付 %lld 灵印。灵印宽裕时买天赋，临近契期时先留足周转。",
-                            static_cast<long long>(next), static_cast<long long>(_debt_for_round(next)));
+        return utf8::format(
+            "账房提醒：第 %lld 回合需交付 %lld 灵印。灵印宽裕时买天赋，临近契期时先留足周转。",
+            static_cast<long long>(next), static_cast<long long>(_debt_for_round(next)));
     }
     return "休整不是奖励页，而是构筑页：买天赋、打听事件、整理道具，下一份契才会更像你的命阵";
 }

@@ -35,7 +35,9 @@ int64_t ScratchGame::_loan_interest_percent() const {
     return static_cast<int64_t>(std::round((_loan_interest_rate() - 1.0) * 100.0));
 }
 
-int64_t ScratchGame::_loan_next_balance() const { return _loan_next_balance(loan_balance); }
+int64_t ScratchGame::_loan_next_balance() const {
+    return _loan_next_balance(loan_balance);
+}
 
 int64_t ScratchGame::_loan_next_balance(int64_t balance) const {
     if (balance <= 0) return 0;
@@ -89,7 +91,8 @@ void ScratchGame::_open_loan_offer_popup(int64_t required_amount) {
     if (amounts.empty()) {
         Entry line;
         line.kind = EntryKind::Label;
-        line.text = utf8::format("黑伞账册已经到达%lld灵印上限，不能继续借", static_cast<long long>(_loan_limit()));
+        line.text =
+            utf8::format("黑伞账册已经到达%lld灵印上限，不能继续借", static_cast<long long>(_loan_limit()));
         actions.add(std::move(line));
     }
     Entry refuse;
@@ -102,13 +105,16 @@ void ScratchGame::_open_loan_offer_popup(int64_t required_amount) {
     _update_hud();
 }
 
-void ScratchGame::_accept_loan_offer(int64_t amount) { _borrow_loan(amount, true); }
+void ScratchGame::_accept_loan_offer(int64_t amount) {
+    _borrow_loan(amount, true);
+}
 
 void ScratchGame::_borrow_loan(int64_t amount, bool close_popup) {
     if (amount <= 0) return;
     const int64_t lent = std::min(amount, _loan_remaining_limit());
     if (lent <= 0) {
-        _set_log(utf8::format("黑伞账册已经到达%lld灵印上限，不能继续借", static_cast<long long>(_loan_limit())));
+        _set_log(
+            utf8::format("黑伞账册已经到达%lld灵印上限，不能继续借", static_cast<long long>(_loan_limit())));
         if (close_popup) _close_story_popup();
         _update_hud();
         return;
@@ -117,12 +123,12 @@ void ScratchGame::_borrow_loan(int64_t amount, bool close_popup) {
     gold += lent;
     loan_balance += lent;
     if (close_popup) _close_story_popup();
-    const bool event_pending = between_round_event.is_object() && !between_round_event.empty() &&
-                               !between_round_event_resolved;
+    const bool event_pending =
+        between_round_event.is_object() && !between_round_event.empty() && !between_round_event_resolved;
     const std::string hint = close_popup && event_pending ? " 资金已到账，可以继续处理刚才的事件。" : "";
-    _set_log(utf8::format("黑伞放印人借给你%lld灵印。当前高息契欠印：%lld/%lld。%s", static_cast<long long>(lent),
-                          static_cast<long long>(loan_balance), static_cast<long long>(_loan_limit()),
-                          hint.c_str()));
+    _set_log(utf8::format("黑伞放印人借给你%lld灵印。当前高息契欠印：%lld/%lld。%s",
+                          static_cast<long long>(lent), static_cast<long long>(loan_balance),
+                          static_cast<long long>(_loan_limit()), hint.c_str()));
     _update_hud();
     if (static_cast<int64_t>(cell_values.size()) >= _active_cell_count()) _update_cells();
     // The payment that fell short is not retried: the player presses it again.

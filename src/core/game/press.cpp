@@ -24,6 +24,8 @@ void ScratchGame::press(const Action& pressed) {
     if (a.op == "_start_after_character_intro") return _start_after_character_intro(a.record);
     // settlement.cpp, stage.cpp, loans_min.cpp
     if (a.op == "_on_collect_pressed") return _on_collect_pressed();
+    // screen.cpp: the board's "回到门口" button
+    if (a.op == "_show_menu") return _show_menu();
     if (a.op == "_next_round") return _next_round();
     if (a.op == "_cash_out_current_run") return _cash_out_current_run();
     if (a.op == "_show_stage_reward_shop") return _show_stage_reward_shop();
@@ -46,9 +48,42 @@ void ScratchGame::press(const Action& pressed) {
     if (a.op == "_close_status_popup") return _close_status_popup();
     if (a.op == "_show_status_detail") return _show_status_detail(jtext(a.record, "title"), jtext(a.record, "body"));
     if (a.op == "_open_current_talents_popup") return _open_current_talents_popup();
+    // special_actions.cpp, digit_tools.cpp, pair_magnet.cpp
+    if (a.op == "_use_mask_digit") return _use_mask_digit();
+    if (a.op == "_apply_mask_digit") return _apply_mask_digit(a.index);
+    if (a.op == "_cancel_mask_digit") return _cancel_mask_digit();
+    if (a.op == "_use_hide_revealed") return _use_hide_revealed();
+    if (a.op == "_cancel_hide_selection") return _cancel_hide_selection();
+    if (a.op == "_use_dream_reroll") return _use_dream_reroll();
+    if (a.op == "_cancel_dream_reroll") return _cancel_dream_reroll();
+    if (a.op == "_negotiate_merchant_offer") return _negotiate_merchant_offer();
+    if (a.op == "_cancel_pair_magnet") return _cancel_pair_magnet();
+    if (a.op == "_open_payout_breakdown_popup") return _open_payout_breakdown_popup();
+    // rules_popup.cpp
+    if (a.op == "_open_rules_popup") return _open_rules_popup();
+    if (a.op == "_close_rules_popup") return _close_rules_popup();
+    if (a.op == "_open_deck_popup") return _open_deck_popup();
+    if (a.op == "_close_deck_popup") return _close_deck_popup();
     // progress_file.cpp, run_file.cpp
     if (a.op == "_buy_meta_upgrade") return _buy_meta_upgrade(a.record);
     if (a.op == "_continue_saved_game") return _continue_saved_game();
+    // menu.cpp, training.cpp
+    if (a.op == "_show_menu") return _show_menu();
+    if (a.op == "_show_start_game_menu") return _show_start_game_menu();
+    if (a.op == "_show_meta_upgrade_menu") return _show_meta_upgrade_menu();
+    if (a.op == "_show_character_growth_menu") return _show_character_growth_menu();
+    if (a.op == "_show_settings_menu") return _show_settings_menu();
+    if (a.op == "_toggle_music_setting") return _toggle_music_setting();
+    if (a.op == "_toggle_sfx_setting") return _toggle_sfx_setting();
+    if (a.op == "_toggle_haptics_setting") return _toggle_haptics_setting();
+    if (a.op == "_toggle_fast_story_default_setting") return _toggle_fast_story_default_setting();
+    if (a.op == "_toggle_low_effects_setting") return _toggle_low_effects_setting();
+    if (a.op == "_toggle_high_contrast_setting") return _toggle_high_contrast_setting();
+    if (a.op == "_reset_onboarding_setting") return _reset_onboarding_setting();
+    if (a.op == "_restore_default_settings") return _restore_default_settings();
+    if (a.op == "_quit_game") return _quit_game();
+    if (a.op == "_show_character_detail_menu") return _show_character_detail_menu(a.id);
+    if (a.op == "_buy_character_upgrade") return _buy_character_upgrade(a.id, a.record);
 }
 
 }  // namespace cindermoth

@@ -57,7 +57,8 @@ void ScratchGame::_game_over(const std::string& reason) {
     round_resolved = true;
     // A tool still waiting for a cell must not act on a ticket of an ended run.
     _clear_waiting_tool_modes();
-    ui.result_label.text = utf8::format("失败\n%s\n获得较少命运碎片%lld", reason.c_str(), static_cast<long long>(points));
+    ui.result_label.text =
+        utf8::format("失败\n%s\n获得较少命运碎片%lld", reason.c_str(), static_cast<long long>(points));
     _set_log("回到菜单点永久天赋，再挑战会明显轻松一点");
     _lock_table_controls();
     ui.shop_panel.visible = false;

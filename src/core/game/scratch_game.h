@@ -368,12 +368,29 @@ public:
     bool _must_full_reveal() const;
     bool _has_live_merchant_offer() const;
 
-    // ---- Area: combo highlighting (combo.cpp) ----
+    // ---- Area: combo highlighting (combo_highlight.cpp) ----
     void _refresh_combo_highlights(bool feedback = true);
+    // Ascending cell indices; empty before the first reveal of a round.
+    std::vector<int64_t> _high_combo_cell_indices() const;
+    int64_t _current_visible_combo_prize() const;
+    void _sync_combo_circle_visibility();
+    // Rings the cell when the index is in the set; never takes a ring away.
+    void _apply_combo_circle(int64_t index, CellView& cell) const;
+    void _show_high_combo_feedback(const std::string& signature);
+    std::vector<int64_t> _scratch_high_combo_cell_indices() const;
+    std::vector<int64_t> _poker_high_combo_cell_indices() const;
+    // The rune table's pattern rules alone, without the prize threshold.
+    std::vector<int64_t> _poker_high_combo_pattern_indices() const;
+    std::vector<int64_t> _mahjong_high_combo_cell_indices() const;
+    std::string _poker_combo_suit_group(const std::string& suit) const;
 
     // ---- Area: mahjong scoring (mahjong.cpp) ----
     // The square-pattern table's own quote: the revealed tiles' score.
     void _update_mahjong_offer();
+    // Score result {"name", "prize", "win", "win_prize"} of the given tiles.
+    Json _score_mahjong_tiles(const std::vector<int64_t>& tiles, const std::vector<std::string>& variants = {}) const;
+    std::vector<int64_t> _visible_mahjong_tiles_for_score() const;
+    std::vector<std::string> _visible_mahjong_variants_for_score() const;
 
     // ---- Area: settlement and next round (settlement.cpp) ----------------
     void _on_collect_pressed();
@@ -605,14 +622,24 @@ public:
     // ---- Area: pair magnet and hidden-cell helpers (pair_magnet.cpp) -----
     void _start_pair_magnet();
     void _choose_pair_magnet_cell(int64_t index);
+    void _cancel_pair_magnet();
     // Peeks up to amount hidden, unpeeked cells picked by the global shuffle; returns how many.
     int64_t _peek_random_hidden_cells(int64_t amount);
 
     // ---- Area: current talents popup and record lookups (current_talents.cpp)
     void _open_current_talents_popup();
+    // Appends the rows to the open status popup.
+    void _refresh_current_talents_popup();
+    // The major-talent record of that id; an empty object when there is none.
+    Json _major_talent_data(std::string_view id) const;
+    std::vector<Json> _relic_catalog() const;
     static bool _is_relic_id(std::string_view id);
+    // An effect already spent in full (steady_start), never listed as lasting.
+    static bool _is_resolved_effect_id(std::string_view id);
     // The id's display record, or {"id", "name": id, "desc"} when no catalog knows it.
     Json _upgrade_data(std::string_view id) const;
+    // The current table's stage-reward record of the id, else _upgrade_data.
+    Json _stage_upgrade_data(std::string_view id) const;
 
     // ---- Area: story popup (story.cpp) -----------------------------------
     static constexpr int64_t STORY_PAGE_LIMIT = 430;
@@ -658,12 +685,26 @@ public:
     void _record_payout_breakdown(bool full_reveal, const std::string& true_name, int64_t payout,
                                   int64_t true_prize, int64_t floor_bonus, int64_t insurance_bonus,
                                   int64_t stage_insurance_bonus, int64_t cut_bonus, int64_t winner_bonus = 0);
+    void _reset_payout_breakdown();
+    void _store_payout_breakdown(const std::string& title, int64_t total, const std::vector<Json>& entries);
+    void _open_payout_breakdown_popup();
+    // What reached the result panel or its label: only a left-button press opens the breakdown.
+    enum class ResultPanelInput { LeftPress, LeftRelease, OtherPress, Other };
+    void _on_result_label_gui_input(ResultPanelInput input);
+    static Json _breakdown_section(const std::string& title);
+    static Json _breakdown_entry(const std::string& title, const std::string& body, const std::string& bg = "#242a36",
+                                 const std::string& border = "#7180a5", const std::string& font = "#f0f4ff");
+    static bool _payout_breakdown_has_section(const std::vector<Json>& entries, const std::string& title);
+    static void _append_unique_effect_id(std::vector<std::string>& ids, const std::string& effect_id);
+    std::vector<std::string> _payout_effect_ids(const std::string& true_name, bool full_reveal) const;
+    bool _append_upgrade_breakdown_entry(std::vector<Json>& entries, const std::string& effect_id) const;
+    void _append_payout_effect_entries(std::vector<Json>& entries, const std::string& true_name,
+                                       bool full_reveal) const;
 
     // ---- Area: regret contract (regret_contract.cpp) ---------------------
     void _open_regret_contract_popup();
     void _confirm_regret_contract_sale();
     void _use_regret_contract();
-    void _reset_payout_breakdown();
 
     // ---- Area: character training (training.cpp) ------------------------
     // The character's training records ("id", "name", "max", "cost",
@@ -728,6 +769,16 @@ public:
     // True when the card just revealed was replaced.
     bool _maybe_apply_poker_tail_reroll(int64_t index);
     void _choose_poker_tool_cell(int64_t index);
+    // The special-actions panel while a rune-table tool waits.
+    void _refresh_poker_tool_actions();
+    bool _has_revealed_ghost_card_for_choice() const;
+    // The deck as the deck popup shows it.
+    int64_t _poker_deck_card_count(int64_t rank, const std::string& suit) const;
+    // {"rank", "suit", "variant"} of a special-card key "rank|suit|variant".
+    Json _parse_poker_special_card_key(std::string_view key) const;
+    // The special-face pool: "" (plain) at 100, then each face with a level.
+    LevelMap _poker_variant_weights() const;
+    std::string _poker_variant_full_name(std::string_view variant) const;
 
     // ---- Area: mahjong table (mahjong.cpp) -------------------------------
     std::string _mahjong_card_text(int64_t index, bool multi_line) const;
@@ -738,17 +789,54 @@ public:
     // The wall entry {"tile", "variant"} drawn (removed from mahjong_wall).
     Json _draw_mahjong_card();
     std::string _mahjong_card_variant(int64_t index) const;
+    // The wall as the deck popup shows it.
+    int64_t _mahjong_deck_tile_count(int64_t code) const;
+    IntMap<std::vector<std::string>> _mahjong_enchanted_cards_by_tile() const;
+    std::string _mahjong_tile_text(int64_t code) const;
+    std::string _mahjong_variant_short_name(std::string_view variant) const;
 
     // ---- Area: special actions (special_actions.cpp) ---------------------
     void _refresh_special_actions();
+    void _add_special_button(const std::string& caption, Action action);
+    bool _has_revealed_for_trick() const;
+    bool _has_unrevealed_cell() const;
+    void _refresh_mask_digit_actions();
+    // True while any table tool or the pair magnet waits for a cell.
+    bool _has_waiting_table_tool() const;
+
+    // ---- Area: digit-table tools (digit_tools.cpp) -----------------------
+    void _use_mask_digit();
     void _choose_mask_digit_cell(int64_t index);
+    void _apply_mask_digit(int64_t digit);
+    void _cancel_mask_digit();
+    void _use_hide_revealed();
     void _choose_hide_cell(int64_t index);
+    void _cancel_hide_selection();
+    void _use_dream_reroll();
     void _choose_dream_reroll_cell(int64_t index);
+    void _cancel_dream_reroll();
+    void _negotiate_merchant_offer();
+    // A tool's press that arrives once the ticket is settled drops every
+    // waiting tool and reports true: nothing may act on a settled ticket.
+    bool _drop_tools_if_round_over();
 
     // ---- Area: rules and deck popups (rules_popup.cpp) -------------------
+    // Both popups start hidden with their fixed title (and the deck's hint).
+    void _build_rule_popup();
+    void _build_deck_popup();
+    void _open_rules_popup();
     void _update_rules_visibility();
     void _close_rules_popup();
+    // The rules text of the current table, with the merchant's current terms.
+    std::string _detailed_rules_text() const;
+    void _open_deck_popup();
     void _close_deck_popup();
+    void _refresh_deck_popup();
+    void _refresh_poker_deck_popup();
+    void _refresh_mahjong_deck_popup();
+    Entry _deck_section_label(const std::string& text) const;
+    // One tile of the deck grid: shown only, never pressable.
+    Entry _deck_card(const std::string& text, const std::string& variant, bool special) const;
 
     // ---- Area: feedback (feedback.cpp) -----------------------------------
     // A brief scale pulse of the named control ("result_panel", "collect_button", a cell "cell:3").
@@ -770,6 +858,20 @@ public:
     void _start_table_music();
     void _animate_cell_reveal(int64_t index);
     void _show_shuffle_feedback(int64_t count);
+    // The front end reports which sounds it loaded, by key of AUDIO_ASSETS.
+    void _setup_audio(const OrderedMap<bool>& loaded);
+    // A key the front end never reported counts as loaded, so a game with no
+    // front end (tests, the simulator) draws from rng like one with every file.
+    bool _audio_asset_loaded(std::string_view key) const;
+    void _switch_loop_music(const std::string& stream, const std::string& mode, double volume_db);
+    double _current_music_volume_db() const;
+    // Nine paper chips from the named control's centre (ninety draws from rng).
+    void _emit_scratch_particles(const std::string& target);
+    // Whether a named control ("board_panel", "cell:3", ...) is on screen.
+    bool _control_on_screen(const std::string& target) const;
+    // The stream the loop player holds (a key of AUDIO_ASSETS, "" before the first loop).
+    std::string music_player_stream;
+    std::string menu_music_loop;
 
     // ---- Area: interface data (screen.cpp) -------------------------------
     // The board and the HUD, rebuilt from the run state on every call.

@@ -15,7 +15,9 @@ namespace cindermoth {
 
 namespace {
 
-long long ll(int64_t v) { return static_cast<long long>(v); }
+long long ll(int64_t v) {
+    return static_cast<long long>(v);
+}
 
 bool is_debt_round(int64_t round) {
     return std::find(std::begin(ScratchGame::DEBT_ROUNDS), std::end(ScratchGame::DEBT_ROUNDS), round) !=
@@ -115,9 +117,9 @@ void ScratchGame::_on_collect_pressed() {
         message = "按完整结果结算";
     } else {
         const std::string merchant = _ticket_merchant_name();
-        ui.result_label.text =
-            utf8::format("卖给%s：%lld 灵印\n真实结果%s，价值%lld（差%+lld）\n点击查看灵印明细", merchant.c_str(),
-                         ll(payout), true_name.c_str(), ll(true_prize), ll(true_prize - payout));
+        ui.result_label.text = utf8::format(
+            "卖给%s：%lld 灵印\n真实结果%s，价值%lld（差%+lld）\n点击查看灵印明细", merchant.c_str(),
+            ll(payout), true_name.c_str(), ll(true_prize), ll(true_prize - payout));
         message = utf8::format("你卖的是%s的预判，不是真实结果。他吃的是稳定差价。", merchant.c_str());
         const int64_t floor_level = upgrade_levels.get("black_market_floor");
         if (floor_level > 0 && true_prize < payout) {
@@ -127,15 +129,16 @@ void ScratchGame::_on_collect_pressed() {
         }
         const int64_t insurance_level = upgrade_levels.get("poker_insurance");
         if (game_mode == "poker" && insurance_level > 0 && true_prize > payout) {
-            insurance_bonus = static_cast<int64_t>(
-                std::round(static_cast<double>(true_prize - payout) * 0.2 * static_cast<double>(insurance_level)));
+            insurance_bonus = static_cast<int64_t>(std::round(static_cast<double>(true_prize - payout) * 0.2 *
+                                                              static_cast<double>(insurance_level)));
             gold += insurance_bonus;
             message += utf8::format(" 保险合同返还 %lld 灵印", ll(insurance_bonus));
         }
         const int64_t stage_insurance_level = stage_talent_upgrades.get("stage_insurance");
         if (stage_insurance_level > 0 && true_prize > payout) {
-            stage_insurance_bonus = static_cast<int64_t>(std::round(static_cast<double>(true_prize - payout) * 0.35 *
-                                                                    static_cast<double>(stage_insurance_level)));
+            stage_insurance_bonus =
+                static_cast<int64_t>(std::round(static_cast<double>(true_prize - payout) * 0.35 *
+                                                static_cast<double>(stage_insurance_level)));
             gold += stage_insurance_bonus;
             message += utf8::format(" 稳妥保单返还 %lld 灵印", ll(stage_insurance_bonus));
         }
@@ -154,7 +157,8 @@ void ScratchGame::_on_collect_pressed() {
                              stage_insurance_bonus, full ? last_cut_bonus : 0, winner_bonus);
 
     // Surcharges come before this round's debt, so they already raise it.
-    const int64_t black_market = upgrade_levels.get("black_market") + stage_talent_upgrades.get("black_market");
+    const int64_t black_market =
+        upgrade_levels.get("black_market") + stage_talent_upgrades.get("black_market");
     if (black_market > 0) {
         debt_extra += 60 * black_market;
         message += " 暗巷担保让后续契约更贵";
@@ -187,8 +191,8 @@ void ScratchGame::_on_collect_pressed() {
             carried_debt_uncharged = 0;
             message += utf8::format(" 第 %lld 回合契约印已支付：%lld。", ll(round_index), ll(debt));
         } else if (round_index >= run_round_limit) {
-            _game_over(utf8::format("阶段终局契约未清：第 %lld 回合需要 %lld 灵印，你只有 %lld 灵印。", ll(round_index),
-                                    ll(debt), ll(gold)));
+            _game_over(utf8::format("阶段终局契约未清：第 %lld 回合需要 %lld 灵印，你只有 %lld 灵印。",
+                                    ll(round_index), ll(debt), ll(gold)));
             return;
         } else {
             const int64_t paid = std::max<int64_t>(0, gold);
@@ -197,8 +201,9 @@ void ScratchGame::_on_collect_pressed() {
             paid_debt_rounds.set(round_index, true);
             debt_extra += shortage;
             carried_debt_uncharged = shortage;
-            message += utf8::format(" 第 %lld 回合契约印只付了%lld，还差%lld；命契工坊把欠账并入后续契约，没有立刻赶你出局。",
-                                    ll(round_index), ll(paid), ll(shortage));
+            message += utf8::format(
+                " 第 %lld 回合契约印只付了%lld，还差%lld；命契工坊把欠账并入后续契约，没有立刻赶你出局。",
+                ll(round_index), ll(paid), ll(shortage));
         }
     }
 
@@ -305,7 +310,8 @@ void ScratchGame::_apply_scratch_growth_rewards(const std::vector<int64_t>& valu
     if (poker) {
         if (poker_straight_level > 0 && shape.run >= 5) straight_growth_bonus += 20 * poker_straight_level;
         if (poker_same_level > 0 && shape.most_alike >= 3) same_growth_bonus += 25 * poker_same_level;
-        if (poker_flush_level > 0 && shape.straight_flush >= 5) straight_growth_bonus += 60 * poker_flush_level;
+        if (poker_flush_level > 0 && shape.straight_flush >= 5)
+            straight_growth_bonus += 60 * poker_flush_level;
     }
 }
 
@@ -350,7 +356,8 @@ int64_t ScratchGame::_ticket_price_for_round(int64_t round) const {
 
 void ScratchGame::_next_round() {
     // Only from the rest phase: not mid-round, not at a stage exit, not after the run.
-    if (!shop_active || !round_resolved || stage_reward_shop_active || stage_talent_points > 0 || run_awarded) {
+    if (!shop_active || !round_resolved || stage_reward_shop_active || stage_talent_points > 0 ||
+        run_awarded) {
         return;
     }
     const int64_t next = round_index + 1;
@@ -371,11 +378,14 @@ void ScratchGame::_next_round() {
 
 // ---- The merchant's lines --------------------------------------------------------
 
-std::string ScratchGame::_ticket_merchant_name() const { return "陆铁算盘"; }
+std::string ScratchGame::_ticket_merchant_name() const {
+    return "陆铁算盘";
+}
 
 std::string ScratchGame::_merchant_opening_line() const {
     return utf8::format(
-        "%s把一张未揭命契推到你面前：第一份算命契工坊送的，揭完是你的命，未揭完可以卖给我。第二份以后，你买风险，我买差价",
+        "%s把一张未揭命契推到你面前：第一份算命契工坊送的，揭完是你的命，未揭完可以卖给我。第二份以后，你买风"
+        "险，我买差价",
         _ticket_merchant_name().c_str());
 }
 
@@ -385,7 +395,9 @@ std::string ScratchGame::_merchant_rule_line() const {
         discount > 0 ? utf8::format(" 当前商会小契生效：命契价格降%lld%%", ll(20 * discount)) : std::string();
     const std::string name = _ticket_merchant_name();
     return utf8::format(
-        "第一份命契由命契工坊赠送。第二份开始需要买契：第二份10灵印，之后每回合+2灵印，最高30灵印。未揭完时，%s会按当前明牌和暗格概率给预判价；他只想稳定留差价，所以报价常低于完整期望。%s",
+        "第一份命契由命契工坊赠送。第二份开始需要买契：第二份10灵印，之后每回合+2灵印，最高30灵印。"
+        "未揭完时，%s会按当前明牌和暗格概率给预判价；"
+        "他只想稳定留差价，所以报价常低于完整期望。%s",
         name.c_str(), discount_text.c_str());
 }
 
@@ -401,7 +413,8 @@ int64_t ScratchGame::_max_discoveries_per_round() const {
 }
 
 bool ScratchGame::_stage_blocks_exploration() const {
-    return stage_talent_upgrades.get("stage_trinity_apostle") > 0 || stage_talent_upgrades.get("stage_uniformity") > 0;
+    return stage_talent_upgrades.get("stage_trinity_apostle") > 0 ||
+           stage_talent_upgrades.get("stage_uniformity") > 0;
 }
 
 bool ScratchGame::_can_discover_this_round() const {
@@ -440,11 +453,11 @@ int64_t ScratchGame::_regret_contract_fee() const {
 
 void ScratchGame::_maybe_open_merchant_quote_tutorial() {
     if (game_mode == "scratch") return;
-    _open_tutorial_once(
-        "merchant_quote", "报价不是命运",
-        "报价不是结算价，而是商人愿意为暗格里的风险付的钱。\n\n"
-        "他从已揭开的纹和暗格的概率算出一个期望，再压到自己的收购价。你可以现在卖掉锁住收益，也可以继续揭下去。\n\n"
-        "兆头好就接着揭，牌面别扭就让他接手；讲价、藏纹和假牌，都会让这一步更有得选。");
+    _open_tutorial_once("merchant_quote", "报价不是命运",
+                        "报价不是结算价，而是商人愿意为暗格里的风险付的钱。\n\n"
+                        "他从已揭开的纹和暗格的概率算出一个期望，再压到自己的收购价。你可以现在卖掉锁住收益，"
+                        "也可以继续揭下去。\n\n"
+                        "兆头好就接着揭，牌面别扭就让他接手；讲价、藏纹和假牌，都会让这一步更有得选。");
 }
 
 }  // namespace cindermoth

@@ -14,7 +14,9 @@ namespace cindermoth {
 
 namespace {
 
-long long ll(int64_t v) { return static_cast<long long>(v); }
+long long ll(int64_t v) {
+    return static_cast<long long>(v);
+}
 
 // The debt lines that every stage-end text carries.
 std::string paid_lines(int64_t casino, int64_t loan) {
@@ -56,6 +58,7 @@ void finish_stage(ScratchGame& g, const StageEnd& end) {
     g.ui.result_label.text =
         utf8::format(end.result_format, ll(g.run_round_limit), ll(g.gold), paid_lines(casino, loan).c_str());
     g._set_log(end.log_line);
+    g._update_cells();  // the settled ticket stays on the board, every cell shown
     g._lock_table_controls();
     g.ui.special_panel.visible = false;
     g._show_stage_exit_choice(casino, loan);
@@ -81,7 +84,9 @@ void ScratchGame::_win_game() {
     finish_stage(*this, kDigitStageEnd);
 }
 
-void ScratchGame::_finish_poker_stage() { finish_stage(*this, kPokerStageEnd); }
+void ScratchGame::_finish_poker_stage() {
+    finish_stage(*this, kPokerStageEnd);
+}
 
 void ScratchGame::_finish_mahjong_stage() {
     _clear_run_save();
@@ -105,11 +110,12 @@ void ScratchGame::_finish_mahjong_stage() {
         unlocked ? utf8::format("\n新难度已解锁%s", jtext(unlock, "name").c_str()) : std::string();
     const std::string character_line =
         last_character_points_earned > 0
-            ? utf8::format("\n%s专属天赋%+lld", _selected_character_name().c_str(), ll(last_character_points_earned))
+            ? utf8::format("\n%s专属天赋%+lld", _selected_character_name().c_str(),
+                           ll(last_character_points_earned))
             : std::string();
-    ui.result_label.text =
-        utf8::format("方纹关完成！\n%lld回合后还剩%lld灵印%s\n获得命运碎片：%lld%s%s", ll(run_round_limit), ll(gold),
-                     paid_lines(casino, loan).c_str(), ll(points), unlock_line.c_str(), character_line.c_str());
+    ui.result_label.text = utf8::format("方纹关完成！\n%lld回合后还剩%lld灵印%s\n获得命运碎片：%lld%s%s",
+                                        ll(run_round_limit), ll(gold), paid_lines(casino, loan).c_str(),
+                                        ll(points), unlock_line.c_str(), character_line.c_str());
     std::string log = "三张地图已经打完。";
     if (casino > 0) log += " 命契工坊契约已经清账。";
     if (loan > 0) log += " 黑伞账册已经清零。";
@@ -136,7 +142,8 @@ std::string ScratchGame::_character_stage_exit_line() const {
         return "秦九掂了掂手里的灵印：离场是活路，接着下注，是我最熟的老毛病。";
     }
     if (selected_character_id == "shen_wantang") {
-        return "沈晚棠摸了摸袖中的家徽，它已经凉了。现在走，能赎回几分体面；留下，才有机会把家里那笔旧债连根拔起。";
+        return "沈晚棠摸了摸袖中的家徽，它已经凉了。现在走，能赎回几分体面；留下，才有机会把家里那笔旧债连根"
+               "拔起。";
     }
     if (selected_character_id == "luo_banxian") {
         return "洛半仙掐指一算：现在走，保得住自己；再往深处，也许能找到徒弟那张没揭完的契。";
@@ -147,14 +154,16 @@ std::string ScratchGame::_character_stage_exit_line() const {
 std::string ScratchGame::_stage_exit_choice_text(int64_t casino_paid, int64_t loan_paid) const {
     std::string text = game_mode == "poker"
                            ? "符纹台后那扇红门开了一道缝，门缝里透出方纹台的灯光。再往前，就是最后一处试炼。"
-                           : "数字拓印板上的灰慢慢落定，账房合上了这一册。门外的风还在等你：可以就此离开，也可以再往里走一层。";
+                           : "数字拓印板上的灰慢慢落定，账房合上了这一册。门外的风还在等你：可以就此离开，也"
+                             "可以再往里走一层。";
     text += "\n\n";
     text += _character_stage_exit_line();
     if (casino_paid > 0) text += utf8::format("\n命契工坊契约已清%lld灵印", ll(casino_paid));
     if (loan_paid > 0) text += utf8::format("\n黑伞账册已清%lld灵印", ll(loan_paid));
     text += "\n\n";
     text += utf8::format(
-        "%s把一张出门签推到你面前：现在签下，你能带走%lld命运碎片。继续往下走，到此为止清掉的账不会变成长久的成长；"
+        "%s把一张出门签推到你面前：现在签下，你能带走%lld命运碎片。"
+        "继续往下走，到此为止清掉的账不会变成长久的成长；"
         "若是后面倒下，能带走的就少得多了。",
         _ticket_merchant_name().c_str(), ll(_stage_cashout_preview()));
     return text;
@@ -165,17 +174,21 @@ int64_t ScratchGame::_stage_cashout_preview() const {
     return _calculated_meta_points(false, "cashout");
 }
 
-std::string ScratchGame::_stage_continue_target_name() const { return game_mode == "poker" ? "方纹" : "符纹"; }
+std::string ScratchGame::_stage_continue_target_name() const {
+    return game_mode == "poker" ? "方纹" : "符纹";
+}
 
 void ScratchGame::_show_stage_exit_choice(int64_t casino_paid, int64_t loan_paid) {
     stage_reward_shop_active = false;
     _fill_story_popup_direct(_stage_exit_title(), _stage_exit_choice_text(casino_paid, loan_paid));
     Column& actions = ui.story_popup.actions;
     actions.clear();
-    actions.add(popup_button(utf8::format("见好就收\n离开命契工坊，获%lld命运碎片", ll(_stage_cashout_preview())),
-                             Action::of("_cash_out_current_run"), 70));
-    actions.add(popup_button(utf8::format("继续深入\n先进入关卡天赋，再前往%s", _stage_continue_target_name().c_str()),
-                             Action::of("_show_stage_reward_shop"), 70));
+    actions.add(
+        popup_button(utf8::format("见好就收\n离开命契工坊，获%lld命运碎片", ll(_stage_cashout_preview())),
+                     Action::of("_cash_out_current_run"), 70));
+    actions.add(popup_button(
+        utf8::format("继续深入\n先进入关卡天赋，再前往%s", _stage_continue_target_name().c_str()),
+        Action::of("_show_stage_reward_shop"), 70));
     ui.story_popup.visible = true;
     _auto_save_run();
 }
@@ -249,13 +262,15 @@ void ScratchGame::_reset_stage_gold_conversion() {
 }
 
 std::string ScratchGame::_stage_reward_intro_text() const {
-    std::string text = game_mode == "poker"
-                           ? "符纹台的灯一盏盏熄了。你顺着红门后的窄梯往下走，来到命契工坊的夹层：墙上挂满没人认领的旧契，案上摆着一排上了锁的小匣。"
-                           : "数字拓印板被收进柜里。伙计领你穿过后堂，来到命契工坊的夹层：这里不做买卖，只替还想往里走的人备一点行装。";
+    std::string text = game_mode == "poker" ? "符纹台的灯一盏盏熄了。你顺着红门后的窄梯往下走，来到命契工坊的"
+                                              "夹层：墙上挂满没人认领的旧契，案上摆着一排上了锁的小匣。"
+                                            : "数字拓印板被收进柜里。伙计领你穿过后堂，来到命契工坊的夹层：这"
+                                              "里不做买卖，只替还想往里走的人备一点行装。";
     text += "\n\n";
     text += utf8::format(
         "%s拨着算盘说：剩下的灵印，这里按规矩换成临时天赋点。第一点要%lld灵印，之后每一点的价钱翻一倍，"
-        "最后不够一点的零头也算一点。你这回交出%lld灵印，换到%lld点。这些点只在下一处试炼里管用，离开命契工坊就作废。",
+        "最后不够一点的零头也算一点。你这回交出%lld灵印，换到%lld点。"
+        "这些点只在下一处试炼里管用，离开命契工坊就作废。",
         _ticket_merchant_name().c_str(), ll(STAGE_GOLD_PER_TALENT_POINT), ll(stage_conversion_gold),
         ll(stage_conversion_points));
     text += "\n\n";
@@ -273,17 +288,19 @@ void ScratchGame::_open_stage_reward_intro_popup() {
     ui.story_popup.visible = true;
 }
 
-std::vector<Json> ScratchGame::_stage_reward_catalog() const { return catalogs::stage_reward_catalog(game_mode); }
+std::vector<Json> ScratchGame::_stage_reward_catalog() const {
+    return catalogs::stage_reward_catalog(game_mode);
+}
 
 void ScratchGame::_open_stage_reward_popup() {
     stage_reward_shop_active = true;
     _close_story_popup();
     Popup& popup = ui.talent_popup;
     popup.title = "关卡天赋";
-    const std::string converted =
-        stage_gold_converted
-            ? utf8::format(" 已将%lld灵印兑换为%lld点", ll(stage_conversion_gold), ll(stage_conversion_points))
-            : std::string();
+    const std::string converted = stage_gold_converted
+                                      ? utf8::format(" 已将%lld灵印兑换为%lld点", ll(stage_conversion_gold),
+                                                     ll(stage_conversion_points))
+                                      : std::string();
     popup.hint = utf8::format("剩余临时天赋点：%lld%s。这里的选择只服务后续关卡", ll(stage_talent_points),
                               converted.c_str());
     popup.body.clear();
@@ -298,12 +315,12 @@ void ScratchGame::_open_stage_reward_popup() {
         e.look.min_height = 76;
         e.title = jtext(reward, "name");
         if (level >= max_level) {
-            e.text = utf8::format("%s  Lv.%lld/%lld\n%s", jtext(reward, "name").c_str(), ll(level), ll(max_level),
-                                  jtext(reward, "desc").c_str());
+            e.text = utf8::format("%s  Lv.%lld/%lld\n%s", jtext(reward, "name").c_str(), ll(level),
+                                  ll(max_level), jtext(reward, "desc").c_str());
             e.enabled = false;
         } else {
-            e.text = utf8::format("%s  花费%lld  Lv.%lld/%lld\n%s", jtext(reward, "name").c_str(), ll(cost), ll(level),
-                                  ll(max_level), jtext(reward, "desc").c_str());
+            e.text = utf8::format("%s  花费%lld  Lv.%lld/%lld\n%s", jtext(reward, "name").c_str(), ll(cost),
+                                  ll(level), ll(max_level), jtext(reward, "desc").c_str());
             e.enabled = stage_talent_points >= cost;
             e.action = Action::with_record("_buy_stage_reward", reward);
         }
@@ -328,7 +345,8 @@ void ScratchGame::_buy_stage_reward(const Json& reward) {
     if (level >= jint(record, "max") || stage_talent_points < cost) return;
     stage_talent_points -= cost;
     stage_talent_upgrades.set(id, level + 1);
-    _set_log(utf8::format("购买%s。剩余临时天赋点 %lld", jtext(record, "name").c_str(), ll(stage_talent_points)));
+    _set_log(
+        utf8::format("购买%s。剩余临时天赋点 %lld", jtext(record, "name").c_str(), ll(stage_talent_points)));
     _open_stage_reward_popup();
 }
 
@@ -400,7 +418,8 @@ void start_stage(ScratchGame& g, const std::string& mode, const char* opening_li
 
 void ScratchGame::_start_poker_stage() {
     start_stage(*this, "poker",
-                "第二幅地图：符纹鉴牌铺。8道纹从命匣抽出，先算基础灵印，再乘最佳组合倍率。顺子、连对、同花都可以靠命匣构筑做大。");
+                "第二幅地图：符纹鉴牌铺。8道纹从命匣抽出，先算基础灵印，再乘最佳组合倍率。顺子、连对、同花都"
+                "可以靠命匣构筑做大。");
 }
 
 void ScratchGame::_start_mahjong_stage() {

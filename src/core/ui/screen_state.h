@@ -26,6 +26,8 @@ struct Look {
     int64_t radius = -1;
     int64_t border_width = -1;
     double alpha = 1.0;
+    // Picture tint (r, g, b, a) of a cell-skinned entry (the deck popup's tiles).
+    std::array<double, 4> tint{1.0, 1.0, 1.0, 1.0};
     bool operator==(const Look&) const = default;
 };
 
@@ -132,6 +134,19 @@ struct FeedbackEvent {
     double y = 0.0;
     std::string color;
     int64_t index = -1;   // a cell index
+    // "music": the loop's stream key. "sfx", "music_cue", "music": their
+    // volume; "music_duck": the volume the loop returns to (value is the dip).
+    double volume_db = 0.0;
+    double duration = 0.0;  // seconds: a duck's return, a chip's drift
+    // A paper chip (kind "chip"): x and y are its offset from the control's
+    // centre; it is size wide and size * height_factor high.
+    double alpha = 1.0;
+    double size = 0.0;
+    double height_factor = 1.0;
+    double rotation = 0.0;  // radians
+    double drift_x = 0.0;
+    double drift_y = 0.0;
+    double spin = 0.0;  // radians turned over the chip's life
 };
 
 struct ScreenState {
@@ -191,6 +206,11 @@ struct ScreenState {
     // Set by "离席": the core cannot end the process, so the front end closes
     // the window when it sees this.
     bool quit_requested = false;
+
+    // Tints (r, g, b, a) of the menu and table background pictures, set by
+    // the display settings.
+    std::array<double, 4> menu_bg_tint{1.0, 0.95, 0.88, 0.72};
+    std::array<double, 4> ui_bg_tint{1.0, 0.94, 0.86, 0.58};
 };
 
 }  // namespace cindermoth
