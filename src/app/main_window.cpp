@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <random>
 
+#include "app/effects.h"
 #include "app/mobile_scroll.h"
 #include "app/skins.h"
 #include "app/widgets.h"
@@ -450,11 +451,7 @@ void MainWindow::_build_game(QVBoxLayout* root) {
     root->addWidget(game_root_);
 }
 
-void MainWindow::_build_effects_layer(QWidget* screen) {
-    effects_layer_ = new QWidget(screen);
-    effects_layer_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    effects_layer_->setAttribute(Qt::WA_NoSystemBackground, true);
-}
+void MainWindow::_build_effects_layer(QWidget* screen) { effects_layer_ = new EffectsLayer(screen); }
 
 PopupView MainWindow::build_popup(const QString& name, double shade_alpha, QSize min_size, bool story) {
     const bool hc = game_->settings_high_contrast;
@@ -799,10 +796,43 @@ void MainWindow::sync_onboarding() {
     set_visible(onboarding_focus_, o.focus_visible);
 }
 
+QWidget* MainWindow::target_widget(const std::string& name) const {
+    if (name.starts_with("cell:")) {
+        const std::string digits = name.substr(5);
+        if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos) {
+            return nullptr;
+        }
+        const auto i = static_cast<std::size_t>(std::stoi(digits));
+        return i < cells_.size() ? cells_[i] : nullptr;
+    }
+    if (name == "board_panel") return board_panel_;
+    if (name == "collect_button") return collect_button_;
+    if (name == "reroll_button") return reroll_button_;
+    if (name == "result_panel") return result_panel_;
+    if (name == "stats_panel") return stats_panel_;
+    if (name == "shop_panel") return shop_panel_;
+    return nullptr;
+}
+
 void MainWindow::drain_feedback() {
-    // Sounds and effects are played by their own players; until then the
-    // events are simply consumed so they never pile up.
-    game_->ui.feedback.clear();
+    // The visual effects play here; sounds, music and vibration are left to
+    // their players, so the events are consumed either way and never pile up.
+    std::vector<FeedbackEvent> events;
+    events.swap(game_->ui.feedback);
+    for (const FeedbackEvent& e : events) {
+        QWidget* target = target_widget(e.name);
+        const bool on_screen = target != nullptr && target->isVisible();
+        if (e.kind == "pulse") {
+            if (on_screen) effects_layer_->pulse(target, e.value);
+        } else if (e.kind == "float_text") {
+            const QPoint centre = on_screen ? target->mapToGlobal(target->rect().center())
+                                            : screen_->mapToGlobal(screen_->rect().center());
+            effects_layer_->float_text(qs(e.text), centre, to_qcolor(colors::color(e.color)),
+                                       e.value > 0 ? static_cast<int>(e.value) : 18);
+        } else if (e.kind == "chip") {
+            if (on_screen) effects_layer_->chip(target->mapToGlobal(QRectF(target->rect()).center()), e);
+        }
+    }
 }
 
 }  // namespace cindermoth::app

@@ -21,6 +21,7 @@ class QVBoxLayout;
 namespace cindermoth::app {
 
 class BrushCircle;
+class EffectsLayer;
 class FateBackdrop;
 class MobileScroll;
 class PictureLayer;
@@ -92,6 +93,7 @@ public:
     const PopupView& story_popup() const { return story_; }
     const PopupView& status_popup() const { return status_; }
     int grid_columns() const { return grid_columns_; }
+    EffectsLayer* effects_layer() const { return effects_layer_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -110,6 +112,8 @@ private:
     QWidget* entry_widget(const Entry& entry);
     void relayout_grid(int columns, int h_sep, int v_sep);
     void drain_feedback();
+    // The widget a feedback event names ("cell:3", "board_panel", ...), or none.
+    QWidget* target_widget(const std::string& name) const;
 
     std::unique_ptr<ScratchGame> game_;
     MobileScroll* mobile_scroll_ = nullptr;
@@ -120,7 +124,7 @@ private:
     PictureLayer* ui_bg_ = nullptr;
     QWidget* page_box_ = nullptr;
     QScrollArea* page_scroll_ = nullptr;
-    QWidget* effects_layer_ = nullptr;
+    EffectsLayer* effects_layer_ = nullptr;
     QLabel* title_label_ = nullptr;
     QLabel* subtitle_label_ = nullptr;
 

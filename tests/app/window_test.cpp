@@ -45,6 +45,7 @@ protected:
     ScratchGame& game() { return window->game(); }
     // Lets pending layouts settle first, as the event loop would before a paint.
     void Shot(const char* name) {
+        // Nested layouts settle over a few turns of the loop.
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         window->grab().save(screenshot_dir() + "/" + name + ".png");
     }
@@ -162,19 +163,6 @@ TEST_F(WindowTest, SettlingOpensTheRestScreenAndTheDoorLeadsBackToTheMenu) {
     EXPECT_EQ(window->shop_panel()->isVisible(), game().ui.shop_panel.visible);
     EXPECT_EQ(window->result_label()->text().toStdString(), game().ui.result_label.text);
     Shot("rest_screen");
-    if (getenv("LAYOUT_DEBUG")) {
-        auto* l = window->result_label();
-        auto* pn = window->result_panel();
-        fprintf(stderr, "label geom %dx%d hint %dx%d min %dx%d hfw(%d)=%d text=[%s]\n", l->width(), l->height(),
-                l->sizeHint().width(), l->sizeHint().height(), l->minimumSizeHint().width(), l->minimumSizeHint().height(),
-                l->width(), l->heightForWidth(l->width()), qPrintable(l->text()));
-        fprintf(stderr, "panel geom %dx%d hint %dx%d min %dx%d hashfw %d maxh %d\n", pn->width(), pn->height(),
-                pn->sizeHint().width(), pn->sizeHint().height(), pn->minimumSizeHint().width(),
-                pn->minimumSizeHint().height(), pn->hasHeightForWidth(), pn->maximumHeight());
-        for (QWidget* w : {window->game_root(), window->game_root()->parentWidget(), window->stats_panel(), window->shop_panel(), window->board_panel(), static_cast<QWidget*>(window->log_label())}) {
-            fprintf(stderr, "%s vis %d geom %d,%d %dx%d min %dx%d hint %dx%d\n", w->metaObject()->className(), w->isVisible(), w->x(), w->y(), w->width(), w->height(), w->minimumSizeHint().width(), w->minimumSizeHint().height(), w->sizeHint().width(), w->sizeHint().height());
-        }
-    }
 
     // The rest screen's first button buys a talent; its offers show in a popup.
     std::vector<SkinButton*> shop = pressable_buttons(window->shop_options());

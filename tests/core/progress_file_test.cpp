@@ -156,7 +156,9 @@ TEST(ProgressFile, HostileLevelsAreClampedToTheBook) {
     EXPECT_EQ(g.character_points.get("qin_jiu", -1), 0);
     EXPECT_EQ(g.character_points.get("gu_yan"), 3);
     EXPECT_EQ(g.character_upgrades.get("gu_yan").get("ledger_base", -1), 0);
-    EXPECT_LE(g.character_upgrades.get("gu_yan").get("ledger_quote"), 99);
+    EXPECT_EQ(g.character_upgrades.get("gu_yan").get("ledger_quote"), 2);  // its record's max
+    EXPECT_FALSE(g.character_upgrades.get("gu_yan").contains("made_up"));
+    EXPECT_TRUE(g.character_upgrades.get("nobody").empty());
     EXPECT_TRUE(g.character_upgrades.get("qin_jiu").empty());
     EXPECT_FALSE(g.settings_music_enabled);
     EXPECT_TRUE(g.settings_sfx_enabled);

@@ -17,29 +17,6 @@ void ScratchGame::_update_mahjong_offer() {
     ui.result_label.text.clear();
 }
 
-// Interim: the poker deck's filling deals real cards into new cells; this only pads the lists.
-void ScratchGame::_ensure_round_cell_arrays() {
-    _pad_cell_lists();
-    scratched_count = std::clamp<int64_t>(scratched_count, 0, _active_cell_count());
-}
-// Interim: the poker table adds the tools' final suit and rank.
-std::string ScratchGame::_poker_final_suit(int64_t index) const {
-    return poker_final_suit_overrides.get(index, _cell_suit(index));
-}
-int64_t ScratchGame::_poker_final_rank(int64_t index) const {
-    return poker_final_rank_overrides.get(index, _cell_value(index));
-}
-// Interim: the poker scoring owns the rank texts.
-std::string ScratchGame::_poker_rank_text(int64_t rank) const {
-    static const char* names[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
-    return rank >= 1 && rank <= 13 ? names[rank - 1] : std::to_string(rank);
-}
-// Interim: the poker deck gives each variant its badge.
-std::string ScratchGame::_poker_variant_short_name(std::string_view variant) const { return std::string(variant); }
-// Interim: the poker tools say when they wait for a card.
-bool ScratchGame::_is_poker_tool_selecting_revealed_card() const { return false; }
-bool ScratchGame::_is_poker_tool_selecting_hidden_card() const { return false; }
-bool ScratchGame::_can_target_hidden_poker_tool(int64_t /*index*/) const { return false; }
 // Interim: the mahjong table names its tiles and styles them by variant.
 std::string ScratchGame::_mahjong_card_text(int64_t index, bool /*multi_line*/) const {
     return std::to_string(_cell_value(index));
@@ -124,17 +101,13 @@ void ScratchGame::_use_regret_contract() {
                           static_cast<long long>(round_index + 3)));
 }
 
-// Interim: the card and tile tables deal real cards and tiles; until then a ticket of blank cells.
-void ScratchGame::_deal_poker_cards() {
+// Interim: the tile table deals real tiles; until then a ticket of blank cells.
+void ScratchGame::_deal_mahjong_tiles() {
     const auto n = static_cast<std::size_t>(_active_cell_count());
     cell_values.assign(n, 0);
     card_suits.assign(n, std::string());
     card_variants.assign(n, std::string());
 }
-void ScratchGame::_deal_mahjong_tiles() { _deal_poker_cards(); }
-// Interim: the poker deck redraws hidden cards and the tail reroll; until then nothing changes.
-int64_t ScratchGame::_reroll_poker_hidden_cards() { return 0; }
-bool ScratchGame::_maybe_apply_poker_tail_reroll(int64_t /*index*/) { return false; }
 // Interim: the mahjong wall gives its last tile; an empty record when the wall is empty.
 Json ScratchGame::_draw_mahjong_card() {
     if (mahjong_wall.empty()) return Json::object();
@@ -143,71 +116,11 @@ Json ScratchGame::_draw_mahjong_card() {
     return tile;
 }
 std::string ScratchGame::_mahjong_card_variant(int64_t index) const { return _cell_variant(index); }
-// Interim: the table tools act on the pressed cell; until they exist a waiting tool swallows the press.
-void ScratchGame::_choose_poker_tool_cell(int64_t /*index*/) {}
-// Interim: the rune-table tools list their own choices and cancel button while they wait.
-void ScratchGame::_refresh_poker_tool_actions() { ui.special_panel.visible = !ui.special_options.entries.empty(); }
-// Interim: the rune-table tools find a revealed ghost card the merchant sees.
-bool ScratchGame::_has_revealed_ghost_card_for_choice() const { return false; }
-
 }  // namespace cindermoth
 
 // ---- Interim versions the deck popup and the combo highlighting call ----
 namespace cindermoth {
 
-// Interim: the poker deck keeps this count; it is complete as it stands.
-int64_t ScratchGame::_poker_deck_card_count(int64_t rank, const std::string& suit) const {
-    int64_t count = 1;
-    if (rank >= 11) count += upgrade_levels.get("poker_face_weight");
-    if (rank <= 5) count += upgrade_levels.get("poker_low_pack");
-    if (rank == 1) count += upgrade_levels.get("poker_ace_pack") + upgrade_levels.get("one_weight");
-    const std::string key = std::to_string(rank) + "|" + suit;
-    count += poker_rank_bonus_copies.get(rank) + poker_card_bonus_copies.get(key);
-    count -= poker_card_removed_copies.get(key);
-    return std::max<int64_t>(0, count);
-}
-// Interim: the poker deck keeps this reading of a special-card key; it is complete as it stands.
-Json ScratchGame::_parse_poker_special_card_key(std::string_view key) const {
-    std::vector<std::string> parts(1);
-    for (const char c : key) {
-        if (c == '|') {
-            parts.emplace_back();
-        } else {
-            parts.back() += c;
-        }
-    }
-    if (parts.size() < 3) return Json{{"rank", 1}, {"suit", "黑桃"}, {"variant", ""}};
-    int64_t rank = 1;
-    try {
-        rank = std::stoll(parts[0]);
-    } catch (...) {
-        rank = 1;
-    }
-    return Json{{"rank", rank}, {"suit", parts[1]}, {"variant", parts[2]}};
-}
-// Interim: the poker deck keeps this pool; it is complete as it stands.
-LevelMap ScratchGame::_poker_variant_weights() const {
-    LevelMap weights;
-    weights.set("", 100);
-    const std::pair<const char*, int64_t> faces[] = {{"gold", 8}, {"ghost", 4}, {"sealed", 6}, {"debt", 7},
-                                                      {"transparent", 7}};
-    for (const auto& [face, per_level] : faces) {
-        const std::string id = std::string("poker_") + face + "_cards";
-        const int64_t level = upgrade_levels.get(id) + stage_talent_upgrades.get(id);
-        if (level > 0) weights.set(face, per_level * level);
-    }
-    return weights;
-}
-// Interim: the poker deck keeps these names; they are complete as they stand.
-std::string ScratchGame::_poker_variant_full_name(std::string_view variant) const {
-    if (variant == "gold") return "金纹";
-    if (variant == "ghost") return "鬼纹";
-    if (variant == "sealed") return "封印";
-    if (variant == "debt") return "契印牌";
-    if (variant == "transparent") return "透明";
-    if (variant == "high_score") return "高分";
-    return "普牌";
-}
 // Interim: the mahjong wall keeps this count; it is complete as it stands.
 int64_t ScratchGame::_mahjong_deck_tile_count(int64_t code) const {
     const auto level = [this](const std::string& id) { return upgrade_levels.get(id) + stage_talent_upgrades.get(id); };
@@ -299,5 +212,23 @@ std::vector<std::string> ScratchGame::_visible_mahjong_variants_for_score() cons
     }
     return out;
 }
+
+}  // namespace cindermoth
+
+// ---- Interim versions of the rune-table tools ----
+namespace cindermoth {
+
+// Interim: the rune-table tools say when they wait for a card.
+bool ScratchGame::_is_poker_tool_selecting_revealed_card() const { return false; }
+bool ScratchGame::_is_poker_tool_selecting_hidden_card() const { return false; }
+bool ScratchGame::_can_target_hidden_poker_tool(int64_t /*index*/) const { return false; }
+// Interim: the table tools act on the pressed cell; until they exist a waiting tool swallows the press.
+void ScratchGame::_choose_poker_tool_cell(int64_t /*index*/) {}
+// Interim: the rune-table tools list their own choices and cancel button while they wait.
+void ScratchGame::_refresh_poker_tool_actions() { ui.special_panel.visible = !ui.special_options.entries.empty(); }
+// Interim: the rune-table tools find a revealed ghost card the merchant sees.
+bool ScratchGame::_has_revealed_ghost_card_for_choice() const { return false; }
+void ScratchGame::_end_poker_tool() {}
+void ScratchGame::_cancel_poker_tool() {}
 
 }  // namespace cindermoth

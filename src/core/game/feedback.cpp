@@ -143,7 +143,9 @@ bool ScratchGame::_control_on_screen(const std::string& target) const {
 }
 
 void ScratchGame::_pulse_control(const std::string& target, double factor) {
-    if (settings_low_effects || !_control_on_screen(target)) return;
+    // A pulse draws nothing, so whether its control is on screen is left to
+    // the front end, which sees the real widget when it plays the event.
+    if (settings_low_effects) return;
     FeedbackEvent e = event("pulse", target);
     e.value = factor;
     ui.feedback.push_back(std::move(e));

@@ -13,7 +13,7 @@ namespace {
 
 const std::initializer_list<std::string_view> kProgressSections = {"meta", "characters", "settings"};
 
-// Levels no training tree comes near; only a hand-made file reaches it.
+// No training record goes anywhere near this many levels.
 constexpr int64_t kMaxTrainingLevel = 99;
 
 template <class V>
@@ -69,14 +69,20 @@ void ScratchGame::_load_progress() {
         character_points.set(it.key(), std::max<int64_t>(0, save_files::bounded_int(as_int(it.value(), 0))));
     }
 
+    // Training levels are kept for the character's own tree only, each within
+    // 0 .. its record's maximum.
     character_upgrades.clear();
     const Json trained = _saved_dictionary(file.get_value("characters", "upgrades"));
     for (auto it = trained.begin(); it != trained.end(); ++it) {
         LevelMap levels;
         // A character whose entry is not a dictionary has no training.
         if (it.value().is_object()) {
+            const std::vector<Json> tree = _character_training_catalog(it.key());
             for (auto lv = it.value().begin(); lv != it.value().end(); ++lv) {
-                levels.set(lv.key(), std::clamp<int64_t>(as_int(lv.value(), 0), 0, kMaxTrainingLevel));
+                const Json* record = find_record(tree, lv.key());
+                if (!record) continue;
+                const int64_t max_level = std::clamp<int64_t>(jint(*record, "max"), 0, kMaxTrainingLevel);
+                levels.set(lv.key(), std::clamp<int64_t>(as_int(lv.value(), 0), 0, max_level));
             }
         }
         character_upgrades.set(it.key(), std::move(levels));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/data/digit_scoring.h"
+#include "core/data/poker_scoring.h"
 #include "core/game/scratch_game.h"
 #include "core/platform/hash.h"
 #include "core/platform/utf8.h"
@@ -161,22 +162,6 @@ std::string levels_text(const LevelMap& levels) {
     return out + "}";
 }
 
-// Longest run of distinct consecutive ranks; an ace also stands above the king.
-int64_t longest_straight_of_ranks(const std::vector<int64_t>& ranks) {
-    bool marked[15] = {};
-    for (int64_t r : ranks) {
-        if (r < 1 || r > 13) continue;
-        marked[r] = true;
-        if (r == 1) marked[14] = true;
-    }
-    int64_t best = 0;
-    int64_t run = 0;
-    for (int n = 1; n <= 14; ++n) {
-        run = marked[n] ? run + 1 : 0;
-        best = std::max(best, run);
-    }
-    return best;
-}
 
 }  // namespace
 
@@ -205,9 +190,10 @@ Json ScratchGame::_score_uniformity_values(const std::vector<int64_t>& values) c
 }
 
 Json ScratchGame::_score_current_truth() const {
-    // The rune and square-pattern tables score with their own rules; until
-    // those are in, their tickets are worth nothing rather than digit nonsense.
-    if (game_mode == "poker" || game_mode == "mahjong") return Json{{"name", ""}, {"prize", 0}};
+    if (game_mode == "poker") return _score_poker_truth();
+    // The square-pattern table scores with its own rules; until those are in,
+    // its tickets are worth nothing rather than digit nonsense.
+    if (game_mode == "mahjong") return Json{{"name", ""}, {"prize", 0}};
     return _score_values(_scratch_all_truth_values());
 }
 
@@ -270,14 +256,8 @@ bool ScratchGame::_merchant_visible_has_pair() const {
 int64_t ScratchGame::_merchant_visible_poker_straight_draw_len() const {
     // The ranks the merchant believes: a planted fake rank over the settling rank.
     std::vector<int64_t> ranks;
-    const int64_t n = _active_cell_count();
-    for (int64_t i = 0; i < n; ++i) {
-        if (!_cell_revealed(i) || _cell_hidden_from_merchant(i)) continue;
-        int64_t rank = _poker_final_rank(i);
-        if (merchant_overrides.contains(i)) rank = merchant_overrides.get(i);
-        ranks.push_back(rank);
-    }
-    return longest_straight_of_ranks(ranks);
+    for (const PokerCard& card : _merchant_visible_poker_cards()) ranks.push_back(card.rank);
+    return poker_scoring::longest_straight(ranks);
 }
 
 // ---- The estimate ------------------------------------------------------------
@@ -327,8 +307,7 @@ double ScratchGame::_sample_expected_digit_prize(const std::vector<int64_t>& vis
 
 double ScratchGame::_expected_prize_for_visible() const {
     if (game_mode == "mahjong") return static_cast<double>(current_true_prize);
-    // The rune table's estimate samples its deck; it comes with that table.
-    if (game_mode == "poker") return 0.0;
+    if (game_mode == "poker") return _expected_poker_prize_for_visible();
     const std::vector<int64_t> visible = _merchant_visible_values();
     const int64_t unseen = _merchant_unknown_count();
     if (unseen > kExactUnseenLimit) return _sample_expected_digit_prize(visible, unseen);
@@ -339,7 +318,7 @@ double ScratchGame::_expected_prize_for_visible() const {
 
 int64_t ScratchGame::_visible_current_value() const {
     if (game_mode == "mahjong") return current_true_prize;
-    if (game_mode == "poker") return 0;
+    if (game_mode == "poker") return _visible_poker_value();
     const std::vector<int64_t> values = _visible_truth_values();
     if (values.empty()) return 0;
     const Json score = _score_values(values);

@@ -754,31 +754,98 @@ public:
     // The core cannot end the process: it raises ui.quit_requested for the front end.
     void _quit_game();
 
-    // ---- Area: poker table (poker.cpp) -----------------------------------
-    void _ensure_round_cell_arrays();
-    std::string _poker_final_suit(int64_t index) const;
-    int64_t _poker_final_rank(int64_t index) const;
-    std::string _poker_rank_text(int64_t rank) const;
+    // ---- Area: poker table (poker_deck.cpp, poker_truth.cpp, poker_tools.cpp)
+    // A card of the deck or of a hand; a plain card has the empty variant.
+    struct PokerCard {
+        int64_t rank = 1;
+        std::string suit = "黑桃";
+        std::string variant;
+        bool operator==(const PokerCard&) const = default;
+    };
+    static Json _poker_card_record(const PokerCard& card);
+    // Missing fields read as an ace of spades with the empty variant.
+    static PokerCard _poker_card_from_record(const Json& record);
+    // poker_deck.cpp
+    static std::string _poker_card_key(int64_t rank, const std::string& suit);
+    static std::string _poker_special_card_key(int64_t rank, const std::string& suit, const std::string& variant);
+    // {"rank", "suit", "variant"} of a special-card key "rank|suit|variant".
+    Json _parse_poker_special_card_key(std::string_view key) const;
+    int64_t _poker_deck_card_count(int64_t rank, const std::string& suit) const;
+    // The whole deck, built afresh: plain cards suit by suit, then the special copies.
+    std::vector<PokerCard> _poker_deck_cards() const;
+    std::vector<Json> _poker_deck() const;
+    void _add_poker_card_bonus(int64_t rank, const std::string& suit, int64_t count);
+    void _add_poker_special_card_bonus(int64_t rank, const std::string& suit, const std::string& variant,
+                                       int64_t count);
+    void _remove_poker_card_copy(int64_t rank, const std::string& suit, const std::string& variant = "",
+                                 int64_t count = 1);
+    // The special-face pool: "" (plain) at 100, then each face with a level.
+    LevelMap _poker_variant_weights() const;
+    std::string _roll_poker_variant(Rng& generator) const;
+    std::string _roll_poker_variant() { return _roll_poker_variant(rng); }
+    std::string _poker_variant_full_name(std::string_view variant) const;
     std::string _poker_variant_short_name(std::string_view variant) const;
-    bool _is_poker_tool_selecting_revealed_card() const;
-    bool _is_poker_tool_selecting_hidden_card() const;
-    bool _can_target_hidden_poker_tool(int64_t index) const;
+    // Takes a card out of the deck with the given generator; a plain card rolls its variant with it.
+    PokerCard _draw_poker_card(std::vector<PokerCard>& deck, Rng& generator) const;
+    static void _remove_card_from_deck(std::vector<PokerCard>& deck, int64_t rank, const std::string& suit);
     void _deal_poker_cards();
+    void _ensure_round_cell_arrays();
     // Returns how many hidden cards were redrawn.
     int64_t _reroll_poker_hidden_cards();
     // True when the card just revealed was replaced.
     bool _maybe_apply_poker_tail_reroll(int64_t index);
+    bool _has_rerollable_hidden_poker_card() const;
+    std::string _poker_card_label(const Json& card) const;
+    static Json _poker_fusion_result_card(const Json& left, const Json& right);
+    // Up to amount distinct cards (rank, suit and variant) of the shuffled deck.
+    std::vector<Json> _poker_sample_deck_cards(int64_t amount) const;
+    // poker_truth.cpp
+    Json _score_poker_cards(const std::vector<int64_t>& ranks, const std::vector<std::string>& suits,
+                            const std::vector<std::string>& variants = {}) const;
+    std::string _poker_rank_text(int64_t rank) const;
+    int64_t _longest_sequence_length(const std::array<int64_t, 7>& counts) const;
+    int64_t _poker_final_rank(int64_t index) const;
+    std::string _poker_final_suit(int64_t index) const;
+    std::string _poker_final_variant(int64_t index) const;
+    std::vector<int64_t> _poker_final_ranks() const;
+    std::vector<std::string> _poker_final_suits() const;
+    std::vector<std::string> _poker_final_variants() const;
+    Json _score_poker_truth() const;
+    std::vector<PokerCard> _merchant_visible_poker_cards() const;
+    double _expected_poker_prize_for_visible() const;
+    // The revealed cards as dealt, hidden from the merchant or not.
+    int64_t _visible_poker_value() const;
+    void _apply_poker_fake_rank(int64_t rank);
+    // poker_tools.cpp
+    void _start_poker_tool(const std::string& mode, const std::string& item_id = "");
+    void _start_poker_deck_tool(const std::string& mode, const std::string& item_id);
+    // Three random face (J/Q/K) or low cards join the deck; returns the log line.
+    std::string _add_random_poker_pack(bool face_pack);
+    void _use_poker_suit_ink();
+    void _use_poker_rank_up();
+    void _use_poker_rank_down();
+    void _use_poker_fake_card();
+    void _use_poker_ghost_choice();
+    bool _has_revealed_ghost_card_for_choice() const;
+    bool _is_poker_tool_selecting_revealed_card() const;
+    bool _is_poker_tool_selecting_hidden_card() const;
+    bool _can_target_hidden_poker_tool(int64_t index) const;
+    bool _is_valid_poker_revealed_target(int64_t index) const;
     void _choose_poker_tool_cell(int64_t index);
     // The special-actions panel while a rune-table tool waits.
     void _refresh_poker_tool_actions();
-    bool _has_revealed_ghost_card_for_choice() const;
-    // The deck as the deck popup shows it.
-    int64_t _poker_deck_card_count(int64_t rank, const std::string& suit) const;
-    // {"rank", "suit", "variant"} of a special-card key "rank|suit|variant".
-    Json _parse_poker_special_card_key(std::string_view key) const;
-    // The special-face pool: "" (plain) at 100, then each face with a level.
-    LevelMap _poker_variant_weights() const;
-    std::string _poker_variant_full_name(std::string_view variant) const;
+    void _end_poker_tool();
+    void _cancel_poker_tool();
+    std::string _reroll_single_poker_hidden_card(int64_t index);
+    void _apply_poker_rank_shift_to_card(int64_t index, int64_t delta);
+    void _apply_poker_suit_choice(const std::string& suit);
+    void _apply_poker_variant_to_card(int64_t index, const std::string& variant, const std::string& label);
+    void _begin_poker_ghost_choice(int64_t index, bool from_item);
+    void _apply_poker_ghost_rank_choice(int64_t rank);
+    void _apply_poker_ghost_suit_choice(const std::string& suit);
+    void _copy_revealed_poker_card_to_deck(int64_t index, const std::string& variant, const std::string& label);
+    void _apply_poker_trim_item_choice(const Json& card);
+    void _apply_poker_fusion_item_choice(const Json& left, const Json& right);
 
     // ---- Area: mahjong table (mahjong.cpp) -------------------------------
     std::string _mahjong_card_text(int64_t index, bool multi_line) const;

@@ -1,0 +1,62 @@
+#pragma once
+// The topmost layer: floating texts, paper chips and control pulses, drawn
+// over everything (popups included) and never taking pointer input. Effects
+// live under a second; a frame timer runs only while one is alive.
+
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QPointF>
+#include <QTimer>
+#include <QWidget>
+#include <vector>
+
+#include "core/ui/screen_state.h"
+
+namespace cindermoth::app {
+
+class EffectsLayer : public QWidget {
+    Q_OBJECT
+public:
+    explicit EffectsLayer(QWidget* parent = nullptr);
+
+    // A rising text whose label's top-left sits 42 left of and 18 above the point.
+    void float_text(const QString& text, QPointF at, const QColor& color, int font_size);
+    // One chip of a scratch burst, from the point, with the core's drawn values.
+    void chip(QPointF centre, const FeedbackEvent& e);
+    // A brief scale pulse of a control, drawn as its picture growing and settling.
+    void pulse(QWidget* control, double factor);
+    int active_count() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    struct Text {
+        QString text;
+        QPointF origin;
+        QColor color;
+        int size;
+        double start;
+    };
+    struct Chip {
+        QPointF origin;
+        FeedbackEvent e;
+        double start;
+    };
+    struct Pulse {
+        QPixmap picture;
+        QRectF rect;
+        double factor;
+        double start;
+    };
+    double now() const;
+    void tick();
+
+    QElapsedTimer clock_;
+    QTimer timer_;
+    std::vector<Text> texts_;
+    std::vector<Chip> chips_;
+    std::vector<Pulse> pulses_;
+};
+
+}  // namespace cindermoth::app

@@ -1,0 +1,177 @@
+// The three layers of a rune-table card: what was dealt, the final card the
+// tools make it settle as, and what the merchant is allowed to believe. The
+// truth score and the merchant's estimate of a poker ticket live here.
+
+#include <algorithm>
+
+#include "core/data/digit_scoring.h"
+#include "core/data/poker_scoring.h"
+#include "core/game/scratch_game.h"
+#include "core/platform/hash.h"
+#include "core/platform/utf8.h"
+
+namespace cindermoth {
+
+namespace {
+constexpr int64_t kPokerSamples = 160;
+constexpr int64_t kPokerSamplesFewUnseen = 320;
+}  // namespace
+
+// ---- Scoring glue ------------------------------------------------------------
+
+Json ScratchGame::_score_poker_cards(const std::vector<int64_t>& ranks, const std::vector<std::string>& suits,
+                                     const std::vector<std::string>& variants) const {
+    // The round's chips count as levels for this round only.
+    LevelMap upgrades = upgrade_levels;
+    for (const auto& [id, level] : poker_round_bonus_upgrades) upgrades.set(id, upgrades.get(id) + level);
+    return poker_scoring::score_cards(ranks, suits, variants, upgrades, stage_talent_upgrades, POKER_SUITS,
+                                      POKER_CELL_COUNT, poker_mark_rank, poker_favored_suit, pair_growth_bonus,
+                                      straight_growth_bonus, same_growth_bonus);
+}
+
+std::string ScratchGame::_poker_rank_text(int64_t rank) const { return poker_scoring::rank_text(rank); }
+
+int64_t ScratchGame::_longest_sequence_length(const std::array<int64_t, 7>& counts) const {
+    return digit_scoring::longest_sequence_length(counts, std::span<const int64_t>(DIGITS));
+}
+
+// ---- Final cards -------------------------------------------------------------
+
+int64_t ScratchGame::_poker_final_rank(int64_t index) const {
+    return poker_final_rank_overrides.get(index, _cell_value(index));
+}
+
+std::string ScratchGame::_poker_final_suit(int64_t index) const {
+    return poker_final_suit_overrides.get(index, _cell_suit(index));
+}
+
+std::string ScratchGame::_poker_final_variant(int64_t index) const {
+    const std::string variant = _cell_variant(index);
+    // A ghost the player has fully set settles as that card; half set, it still resolves itself.
+    if (variant == "ghost" && poker_final_rank_overrides.contains(index) &&
+        poker_final_suit_overrides.contains(index)) {
+        return "ghost_manual";
+    }
+    return variant;
+}
+
+std::vector<int64_t> ScratchGame::_poker_final_ranks() const {
+    std::vector<int64_t> out;
+    const int64_t n = _active_cell_count();
+    for (int64_t i = 0; i < n; ++i) out.push_back(_poker_final_rank(i));
+    return out;
+}
+
+std::vector<std::string> ScratchGame::_poker_final_suits() const {
+    std::vector<std::string> out;
+    const int64_t n = _active_cell_count();
+    for (int64_t i = 0; i < n; ++i) out.push_back(_poker_final_suit(i));
+    return out;
+}
+
+std::vector<std::string> ScratchGame::_poker_final_variants() const {
+    std::vector<std::string> out;
+    const int64_t n = _active_cell_count();
+    for (int64_t i = 0; i < n; ++i) out.push_back(_poker_final_variant(i));
+    return out;
+}
+
+Json ScratchGame::_score_poker_truth() const {
+    return _score_poker_cards(_poker_final_ranks(), _poker_final_suits(), _poker_final_variants());
+}
+
+int64_t ScratchGame::_visible_poker_value() const {
+    // The cards as dealt: shifts and ghost choices count only at settlement.
+    std::vector<int64_t> ranks;
+    std::vector<std::string> suits;
+    std::vector<std::string> variants;
+    const int64_t n = _active_cell_count();
+    for (int64_t i = 0; i < n; ++i) {
+        if (!_cell_revealed(i)) continue;
+        ranks.push_back(_cell_value(i));
+        suits.push_back(_cell_suit(i));
+        variants.push_back(_cell_variant(i));
+    }
+    if (ranks.empty()) return 0;
+    return jint(_score_poker_cards(ranks, suits, variants), "prize");
+}
+
+// ---- The merchant's view and estimate --------------------------------------------
+
+std::vector<ScratchGame::PokerCard> ScratchGame::_merchant_visible_poker_cards() const {
+    std::vector<PokerCard> out;
+    const int64_t n = _active_cell_count();
+    for (int64_t i = 0; i < n; ++i) {
+        if (!_cell_revealed(i) || _cell_hidden_from_merchant(i)) continue;
+        out.push_back(PokerCard{merchant_overrides.get(i, _poker_final_rank(i)),
+                                merchant_suit_overrides.get(i, _poker_final_suit(i)), _poker_final_variant(i)});
+    }
+    return out;
+}
+
+double ScratchGame::_expected_poker_prize_for_visible() const {
+    const std::vector<PokerCard> view = _merchant_visible_poker_cards();
+    const int64_t unseen = _merchant_unknown_count();
+    std::vector<int64_t> ranks;
+    std::vector<std::string> suits;
+    std::vector<std::string> variants;
+    for (const PokerCard& c : view) {
+        ranks.push_back(c.rank);
+        suits.push_back(c.suit);
+        variants.push_back(c.variant);
+    }
+    if (unseen <= 0) return static_cast<double>(jint(_score_poker_cards(ranks, suits, variants), "prize"));
+
+    const int64_t samples = unseen <= 3 ? kPokerSamplesFewUnseen : kPokerSamples;
+    // Seeded from what the merchant sees and the round only: asking again,
+    // bargaining or resuming gives the same estimate, and rng is never touched.
+    std::string view_text;
+    for (const PokerCard& c : view) {
+        view_text += std::to_string(c.rank) + "," + c.suit + "," + c.variant + ";";
+    }
+    std::string hidden_text;
+    const int64_t n = _active_cell_count();
+    for (int64_t i = 0; i < n; ++i) hidden_text += _cell_hidden_from_merchant(i) ? '1' : '0';
+    const std::string seed_text = utf8::format("%s|%s|%lld|%lld", view_text.c_str(), hidden_text.c_str(),
+                                               static_cast<long long>(unseen), static_cast<long long>(round_index));
+    Rng sampler(fnv1a64(seed_text));
+
+    // The merchant's deck: the whole deck less the cards he sees (a faked card
+    // as the card he believes). The real hidden cards stay in it.
+    std::vector<PokerCard> base_deck = _poker_deck_cards();
+    for (const PokerCard& c : view) _remove_card_from_deck(base_deck, c.rank, c.suit);
+
+    double total = 0.0;
+    for (int64_t s = 0; s < samples; ++s) {
+        std::vector<PokerCard> deck = base_deck;
+        std::vector<int64_t> hand_ranks = ranks;
+        std::vector<std::string> hand_suits = suits;
+        std::vector<std::string> hand_variants = variants;
+        for (int64_t k = 0; k < unseen; ++k) {
+            PokerCard card = _draw_poker_card(deck, sampler);
+            hand_ranks.push_back(card.rank);
+            hand_suits.push_back(std::move(card.suit));
+            hand_variants.push_back(std::move(card.variant));
+        }
+        total += static_cast<double>(jint(_score_poker_cards(hand_ranks, hand_suits, hand_variants), "prize"));
+    }
+    return total / static_cast<double>(samples);
+}
+
+// ---- The fake card's last step ------------------------------------------------------
+
+void ScratchGame::_apply_poker_fake_rank(int64_t rank) {
+    const int64_t target = poker_tool_target_index;
+    if (target < 0 || rank < POKER_RANK_MIN || rank > POKER_RANK_MAX) return _cancel_poker_tool();
+    merchant_overrides.set(target, rank);
+    merchant_suit_overrides.erase(target);
+    poker_fake_used = true;
+    _end_poker_tool();
+    _reset_merchant_quote();
+    _update_offer();
+    _update_cells();
+    _set_log(utf8::format("假面术：商人会把这道纹看作%s，真实结算仍按原纹。",
+                          (_cell_suit(target) + _poker_rank_text(rank)).c_str()));
+}
+
+}  // namespace cindermoth
