@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <memory>
+#include <cstdio>
+#include <QTest>
 
 #include "app/main_window.h"
 
@@ -52,12 +54,14 @@ struct Table {
 class PaintMeter : public QObject {
 public:
     double pixels = 0;
+    bool dump = false;
     int widgets = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
             for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += double(r.width()) * r.height();
+            if (dump) { auto* w = static_cast<QWidget*>(watched); fprintf(stderr, "%s parent=%s %d,%d %dx%d br=%d,%d %dx%d\n", w->metaObject()->className(), w->parentWidget()? w->parentWidget()->metaObject()->className():"-", w->x(), w->y(), w->width(), w->height(), static_cast<QPaintEvent*>(event)->rect().x(), static_cast<QPaintEvent*>(event)->rect().y(), static_cast<QPaintEvent*>(event)->rect().width(), static_cast<QPaintEvent*>(event)->rect().height()); }
             ++widgets;
         }
         return false;
@@ -78,6 +82,25 @@ Table& table() {
     static Table t;
     return t;
 }
+
+void BM_Dump(benchmark::State& state) {
+    Table& t = table();
+    PaintMeter meter;
+    qApp->installEventFilter(&meter);
+    for (auto _ : state) {
+        QTest::qWait(1200);
+        fprintf(stderr, "---- press\n");
+        meter.dump = true;
+        click(t.window->cell(t.next_hidden_cell()));
+        QCoreApplication::processEvents();
+        t.window->repaint();
+        fprintf(stderr, "---- wait\n");
+        QTest::qWait(50);
+        meter.dump = false;
+    }
+    qApp->removeEventFilter(&meter);
+}
+BENCHMARK(BM_Dump)->Iterations(2);
 
 void BM_CellPressToRepaint(benchmark::State& state) {
     Table& t = table();

@@ -37,36 +37,86 @@ double EffectsLayer::now() const { return clock_.nsecsElapsed() / 1e9; }
 
 int EffectsLayer::active_count() const { return static_cast<int>(texts_.size() + chips_.size() + pulses_.size()); }
 
+QFont EffectsLayer::text_font(int size) const {
+    QFont f = font();
+    f.setPixelSize(size);
+    f.setBold(true);
+    return f;
+}
+
 void EffectsLayer::float_text(const QString& text, QPointF at, const QColor& color, int font_size) {
-    texts_.push_back(Text{text, mapFromGlobal(at.toPoint()), color, font_size, now()});
-    if (!timer_.isActive()) timer_.start();
-    update();
+    Text t{text, mapFromGlobal(at.toPoint()), color, font_size, now(), {}};
+    // Everywhere the label passes over its life: it rises 34 from its start.
+    const QFontMetricsF fm(text_font(font_size));
+    const double w = std::max(84.0, fm.horizontalAdvance(text) + 8);
+    t.bounds = QRectF(t.origin.x() - w / 2, t.origin.y() - 18.0 - 34.0, w, fm.height() + 4 + 34.0).adjusted(-3, -3, 4, 5);
+    texts_.push_back(t);
+    start_frames();
 }
 
 void EffectsLayer::chip(QPointF centre, const FeedbackEvent& e) {
-    chips_.push_back(Chip{mapFromGlobal(centre.toPoint()), e, now()});
+    Chip c{mapFromGlobal(centre.toPoint()), e, now(), {}};
+    // The chip drifts along a straight line from its offset; it may turn any way.
+    const QPointF from = c.origin + QPointF(e.x, e.y);
+    const QPointF to = from + QPointF(e.drift_x, e.drift_y);
+    const double reach = std::hypot(e.size, e.size * e.height_factor) / 2.0 + 2.0;
+    c.bounds = QRectF(from, to).normalized().adjusted(-reach, -reach, reach, reach);
+    chips_.push_back(c);
+    start_frames();
+}
+
+void EffectsLayer::start_frames() {
     if (!timer_.isActive()) timer_.start();
-    update();
+    repaint_dirty();
+}
+
+// Only where an effect is or was last frame is repainted: the layer covers the
+// whole screen, and a full-screen update would repaint every panel beneath it
+// sixty times a second while a chip flies.
+void EffectsLayer::repaint_dirty() {
+    QRegion now_dirty;
+    for (const Text& x : texts_) now_dirty += x.bounds.toAlignedRect();
+    for (const Chip& c : chips_) now_dirty += c.bounds.toAlignedRect();
+    for (const Pulse& p : pulses_) {
+        if (p.control.isNull()) continue;
+        const QRectF rect(mapFromGlobal(p.control->mapToGlobal(QPoint(0, 0))), QSizeF(p.control->size()));
+        // The growth overshoots its factor a little on the way up and down.
+        const double grow = (std::abs(p.factor - 1.0) * 1.25) / 2.0;
+        now_dirty += rect.adjusted(-rect.width() * grow - 2, -rect.height() * grow - 2, rect.width() * grow + 2,
+                                   rect.height() * grow + 2)
+                         .toAlignedRect();
+    }
+    const QRegion region = now_dirty + last_dirty_;
+    last_dirty_ = now_dirty;
+    if (!region.isEmpty()) update(region);
 }
 
 void EffectsLayer::pulse(QWidget* control, double factor) {
     if (control == nullptr || !control->isVisible() || control->width() <= 0 || control->height() <= 0) return;
-    // A pulse that starts while another runs on the same place starts again from 1.
-    const QRectF rect(mapFromGlobal(control->mapToGlobal(QPoint(0, 0))), QSizeF(control->size()));
-    pulses_.erase(std::remove_if(pulses_.begin(), pulses_.end(), [&](const Pulse& p) { return p.rect == rect; }),
-                  pulses_.end());
-    pulses_.push_back(Pulse{control->grab(), rect, factor, now()});
-    if (!timer_.isActive()) timer_.start();
-    update();
+    // A pulse that starts while another runs on the same control starts again from 1.
+    std::erase_if(pulses_, [&](const Pulse& p) { return p.control == control; });
+    // The control's own pixels only: a grab with the window background would
+    // paint a box around a rounded skin while it grows.
+    const qreal dpr = control->devicePixelRatioF();
+    QPixmap picture(control->size() * dpr);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    control->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    pulses_.push_back(Pulse{QPointer<QWidget>(control), picture, factor, now()});
+    start_frames();
 }
 
 void EffectsLayer::tick() {
     const double t = now();
     std::erase_if(texts_, [&](const Text& x) { return t - x.start > kTextLife; });
     std::erase_if(chips_, [&](const Chip& c) { return t - c.start > std::max(c.e.duration, 0.54); });
-    std::erase_if(pulses_, [&](const Pulse& p) { return t - p.start > kPulseLife; });
+    // A control that went away or was hidden mid-pulse takes its pulse with it,
+    // so no stale picture hangs over the screen that replaced it.
+    std::erase_if(pulses_, [&](const Pulse& p) {
+        return t - p.start > kPulseLife || p.control.isNull() || !p.control->isVisible();
+    });
     if (active_count() == 0) timer_.stop();
-    update();
+    repaint_dirty();
 }
 
 void EffectsLayer::paintEvent(QPaintEvent*) {
@@ -77,6 +127,9 @@ void EffectsLayer::paintEvent(QPaintEvent*) {
     const double t = now();
 
     for (const Pulse& pulse : pulses_) {
+        if (pulse.control.isNull() || !pulse.control->isVisible()) continue;
+        // Where the control is now: a layout may have moved it since the press.
+        const QRectF rect(mapFromGlobal(pulse.control->mapToGlobal(QPoint(0, 0))), QSizeF(pulse.control->size()));
         const double age = t - pulse.start;
         double scale = 1.0;
         if (age < 0.08) {
@@ -84,8 +137,8 @@ void EffectsLayer::paintEvent(QPaintEvent*) {
         } else {
             scale = pulse.factor + (1.0 - pulse.factor) * ease_out_back(clamp01((age - 0.08) / 0.14));
         }
-        const QPointF c = pulse.rect.center();
-        const QSizeF s = pulse.rect.size() * scale;
+        const QPointF c = rect.center();
+        const QSizeF s = rect.size() * scale;
         p.drawPixmap(QRectF(c - QPointF(s.width() / 2, s.height() / 2), s), pulse.picture, QRectF(pulse.picture.rect()));
     }
 
@@ -112,9 +165,7 @@ void EffectsLayer::paintEvent(QPaintEvent*) {
         const double rise = 34.0 * ease_out_cubic(clamp01(age / 0.72));
         double opacity = clamp01(age / 0.1);
         if (age > 0.22) opacity *= 1.0 - clamp01((age - 0.22) / 0.62);
-        QFont f = font();
-        f.setPixelSize(text.size);
-        f.setBold(true);
+        const QFont f = text_font(text.size);
         p.setFont(f);
         const QFontMetricsF fm(f);
         const double w = std::max(84.0, fm.horizontalAdvance(text.text) + 8);

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointF>
+#include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <vector>
@@ -37,26 +39,32 @@ private:
         QColor color;
         int size;
         double start;
+        QRectF bounds;  // all the label covers over its life
     };
     struct Chip {
         QPointF origin;
         FeedbackEvent e;
         double start;
+        QRectF bounds;
     };
     struct Pulse {
+        QPointer<QWidget> control;
         QPixmap picture;
-        QRectF rect;
         double factor;
         double start;
     };
     double now() const;
     void tick();
+    void start_frames();
+    void repaint_dirty();
+    QFont text_font(int size) const;
 
     QElapsedTimer clock_;
     QTimer timer_;
     std::vector<Text> texts_;
     std::vector<Chip> chips_;
     std::vector<Pulse> pulses_;
+    QRegion last_dirty_;
 };
 
 }  // namespace cindermoth::app

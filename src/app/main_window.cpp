@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFontDatabase>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
@@ -14,7 +15,9 @@
 #include <QVBoxLayout>
 #include <random>
 
+#include "app/audio_player.h"
 #include "app/effects.h"
+#include "app/haptics.h"
 #include "app/mobile_scroll.h"
 #include "app/skins.h"
 #include "app/widgets.h"
@@ -59,7 +62,9 @@ protected:
     }
 };
 
-// The result panel passes a press on its margin to the same handler as its label.
+// The result line opens the payout breakdown on a left press, whether it
+// lands on the text or on the panel's margin: the label hands its presses on
+// to the panel, which reports them.
 class ClickPanel : public StyledPanel {
 public:
     using StyledPanel::StyledPanel;
@@ -70,6 +75,14 @@ protected:
         if (e->button() == Qt::LeftButton && on_click) on_click();
         e->accept();
     }
+};
+
+class PassLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { e->ignore(); }
 };
 
 // The root fills the window; every child layer fills the root.
@@ -143,9 +156,17 @@ MainWindow::MainWindow(const std::filesystem::path& data_dir, QWidget* parent)
     // then open the main menu.
     game_->rng.set_seed((static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}());
     game_->_load_progress();
-    last_high_contrast_ = game_->settings_high_contrast;
     mobile_scroll_ = new MobileScroll(this);
     _build_ui();
+    // Sound and vibration: the player loads every sound it can, and the core
+    // learns which ones exist before anything asks for one.
+    audio_ = std::make_unique<AudioPlayer>(QDir::cleanPath(QStringLiteral(CINDERMOTH_ASSET_DIR "/..")));
+    haptics_ = std::make_unique<Haptics>();
+    game_->_setup_audio(audio_->loaded());
+    // The backgrounds' tints and the title's colour for the setting just read,
+    // then the menu's music.
+    game_->_apply_visual_settings();
+    game_->_start_menu_music();
     qApp->installEventFilter(mobile_scroll_);
     game_->_show_menu();
     sync();
@@ -300,11 +321,9 @@ void MainWindow::_build_game(QVBoxLayout* root) {
     set_text_color(favored_suit_label_, QColor("#f6d06d"));
     loan_label_->hide();
     favored_suit_label_->hide();
-    grid->addWidget(round_label_, 0, 0);
-    grid->addWidget(gold_label_, 0, 1);
-    grid->addWidget(debt_label_, 1, 0);
-    grid->addWidget(loan_label_, 1, 1);
-    grid->addWidget(favored_suit_label_, 2, 0);
+    hud_grid_ = grid;
+    for (QLabel* l : {round_label_, gold_label_, debt_label_, loan_label_, favored_suit_label_}) grid->addWidget(l);
+    relayout_hud();
     col->addWidget(stats_panel_);
 
     // The board.
@@ -378,7 +397,7 @@ void MainWindow::_build_game(QVBoxLayout* root) {
     result_panel_ = result;
     auto* result_layout = new QVBoxLayout(result_panel_);
     result_layout->setContentsMargins(result_panel_->content_margins(8, 8, 4, 4));
-    auto* label = new ClickLabel;
+    auto* label = new PassLabel;
     QFont f = label->font();
     f.setPixelSize(13);
     label->setFont(f);
@@ -387,9 +406,12 @@ void MainWindow::_build_game(QVBoxLayout* root) {
     label->setWordWrap(true);
     result_label_ = label;
     result_layout->addWidget(result_label_);
-    const auto open_breakdown = [this] { dispatch(Action::of("_open_payout_breakdown_popup")); };
-    label->on_click = open_breakdown;
-    result->on_click = open_breakdown;
+    result->on_click = [this] {
+        game_->_on_result_label_gui_input(ScratchGame::ResultPanelInput::LeftPress);
+        sync();
+        game_->run_deferred();
+        sync();
+    };
     result_panel_->setCursor(Qt::PointingHandCursor);
     result_label_->setCursor(Qt::PointingHandCursor);
     result_panel_->hide();
@@ -535,15 +557,20 @@ void MainWindow::sync() {
     set_visible(subtitle_label_, ui.app_subtitle_label.visible);
     set_visible(menu_bg_, ui.menu_bg_visible);
     set_visible(ui_bg_, ui.ui_bg_visible);
-    // The backgrounds and the title follow the display settings whenever they change.
-    if (hc != last_high_contrast_ || !menu_bg_->property("tinted").toBool()) {
-        menu_bg_->set_tint(hc ? colors::Rgba{0.78, 0.72, 0.62, 0.44} : colors::Rgba{1.0, 0.95, 0.88, 0.72});
-        ui_bg_->set_tint(hc ? colors::Rgba{0.72, 0.66, 0.56, 0.42} : colors::Rgba{1.0, 0.94, 0.86, 0.58});
-        set_text_color(title_label_, to_qcolor(colors::ui_text_color("#f6d06d", hc)));
-        set_text_color(subtitle_label_, to_qcolor(colors::ui_text_color("#b9a98f", hc)));
-        menu_bg_->setProperty("tinted", true);
-        last_high_contrast_ = hc;
+    // The backgrounds and the title follow the display settings whenever the
+    // core reapplies them; set_tint and an unchanged colour cost nothing.
+    const auto rgba = [](const std::array<double, 4>& t) { return colors::Rgba{t[0], t[1], t[2], t[3]}; };
+    menu_bg_->set_tint(rgba(ui.menu_bg_tint));
+    ui_bg_->set_tint(rgba(ui.ui_bg_tint));
+    if (ui.app_title_label.look.font_color != drawn_title_color_) {
+        drawn_title_color_ = ui.app_title_label.look.font_color;
+        const std::string title = drawn_title_color_.empty() ? "#f6d06d" : drawn_title_color_;
+        const std::string sub =
+            ui.app_subtitle_label.look.font_color.empty() ? "#b9a98f" : ui.app_subtitle_label.look.font_color;
+        set_text_color(title_label_, to_qcolor(colors::color(title)));
+        set_text_color(subtitle_label_, to_qcolor(colors::color(sub)));
     }
+    (void)hc;
 
     set_visible(menu_panel_, ui.menu_panel.visible);
     refill_column(menu_layout_, ui.menu_options, menu_revision_);
@@ -558,6 +585,7 @@ void MainWindow::sync() {
     set_visible(loan_label_, ui.loan_label.visible);
     favored_suit_label_->setText(qs(ui.favored_suit_label.text));
     set_visible(favored_suit_label_, ui.favored_suit_label.visible);
+    relayout_hud();
 
     set_visible(board_panel_, ui.board_panel.visible);
     const Widget* headers[4] = {&ui.rule_toggle_button, &ui.deck_toggle_button, &ui.talent_toggle_button,
@@ -639,6 +667,25 @@ void MainWindow::sync_cells() {
     }
 }
 
+// The HUD is a two-column grid of its shown labels in order, so a hidden loan
+// line leaves no hole before the favoured suit.
+void MainWindow::relayout_hud() {
+    QLabel* const labels[] = {round_label_, gold_label_, debt_label_, loan_label_, favored_suit_label_};
+    unsigned shown = 0;
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (labels[i]->isVisibleTo(stats_panel_)) shown |= 1u << i;
+    }
+    if (shown == hud_shown_) return;
+    hud_shown_ = shown;
+    for (QLabel* l : labels) hud_grid_->removeWidget(l);
+    int slot = 0;
+    for (std::size_t i = 0; i < 5; ++i) {
+        if ((shown & (1u << i)) == 0) continue;
+        hud_grid_->addWidget(labels[i], slot / 2, slot % 2);
+        ++slot;
+    }
+}
+
 void MainWindow::relayout_grid(int columns, int h_sep, int v_sep) {
     columns = std::max(1, columns);
     for (auto* slot : cell_slots_) grid_layout_->removeWidget(slot);
@@ -705,7 +752,16 @@ QWidget* MainWindow::entry_widget(const Entry& entry) {
     button->setText(caption);
     Look button_look = look;
     if (button_look.font_size <= 0) button_look.font_size = 16;
-    button->set_look(colors::entry_look(button_look, hc));
+    const std::string skin = colors::cell_skin_texture(button_look.style);
+    if (!skin.empty()) {
+        // A cell-skinned tile (the deck grid) carries its own picture tint.
+        const std::string font = button_look.font_color.empty() ? "#fff1c8" : button_look.font_color;
+        const auto& t = button_look.tint;
+        button->set_look(colors::texture_cell_style(skin, font, button_look.font_size,
+                                                    colors::Rgba{t[0], t[1], t[2], t[3]}, hc));
+    } else {
+        button->set_look(colors::entry_look(button_look, hc));
+    }
     button->setEnabled(entry.enabled);
     button->setMinimumHeight(look.min_height > 0 ? static_cast<int>(look.min_height) : 44);
     if (look.min_width > 0) button->setMinimumWidth(static_cast<int>(look.min_width));
@@ -727,9 +783,27 @@ void MainWindow::refill_column(QBoxLayout* layout, const Column& column, uint64_
         }
         delete item;
     }
+    // Neighbouring entries with the same row key share one line.
+    QHBoxLayout* line = nullptr;
+    const std::string* line_key = nullptr;
     for (const Entry& entry : column.entries) {
         QWidget* w = entry_widget(entry);
-        layout->addWidget(w);
+        if (entry.row.empty()) {
+            line = nullptr;
+            line_key = nullptr;
+            layout->addWidget(w);
+        } else {
+            if (line == nullptr || *line_key != entry.row) {
+                auto* holder = new QWidget;
+                line = new QHBoxLayout(holder);
+                line->setContentsMargins(0, 0, 0, 0);
+                line->setSpacing(layout->spacing());
+                line_key = &entry.row;
+                layout->addWidget(holder);
+                holder->show();
+            }
+            line->addWidget(w);
+        }
         w->show();  // a layout would only show it on the next turn of the event loop
     }
 }
@@ -820,6 +894,9 @@ void MainWindow::drain_feedback() {
     std::vector<FeedbackEvent> events;
     events.swap(game_->ui.feedback);
     for (const FeedbackEvent& e : events) {
+        // Sounds and music go to the audio player, vibration to the haptics.
+        if (audio_) audio_->play(e);
+        if (e.kind == "vibrate" && haptics_) haptics_->vibrate(static_cast<int>(e.value));
         QWidget* target = target_widget(e.name);
         const bool on_screen = target != nullptr && target->isVisible();
         if (e.kind == "pulse") {

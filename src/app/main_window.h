@@ -21,7 +21,9 @@ class QVBoxLayout;
 namespace cindermoth::app {
 
 class BrushCircle;
+class AudioPlayer;
 class EffectsLayer;
+class Haptics;
 class FateBackdrop;
 class MobileScroll;
 class PictureLayer;
@@ -92,8 +94,14 @@ public:
     QWidget* special_options() const { return special_options_; }
     const PopupView& story_popup() const { return story_; }
     const PopupView& status_popup() const { return status_; }
+    const PopupView& talent_popup() const { return talent_; }
+    const PopupView& rule_popup() const { return rule_; }
+    QWidget* onboarding_overlay() const { return onboarding_overlay_; }
+    QLabel* favored_suit_label() const { return favored_suit_label_; }
     int grid_columns() const { return grid_columns_; }
     EffectsLayer* effects_layer() const { return effects_layer_; }
+    AudioPlayer* audio_player() const { return audio_.get(); }
+    Haptics* haptics() const { return haptics_.get(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -111,6 +119,7 @@ private:
     void refill_special(const Column& column);
     QWidget* entry_widget(const Entry& entry);
     void relayout_grid(int columns, int h_sep, int v_sep);
+    void relayout_hud();
     void drain_feedback();
     // The widget a feedback event names ("cell:3", "board_panel", ...), or none.
     QWidget* target_widget(const std::string& name) const;
@@ -125,6 +134,8 @@ private:
     QWidget* page_box_ = nullptr;
     QScrollArea* page_scroll_ = nullptr;
     EffectsLayer* effects_layer_ = nullptr;
+    std::unique_ptr<AudioPlayer> audio_;
+    std::unique_ptr<Haptics> haptics_;
     QLabel* title_label_ = nullptr;
     QLabel* subtitle_label_ = nullptr;
 
@@ -140,6 +151,8 @@ private:
     QLabel* debt_label_ = nullptr;
     QLabel* loan_label_ = nullptr;
     QLabel* favored_suit_label_ = nullptr;
+    QGridLayout* hud_grid_ = nullptr;
+    unsigned hud_shown_ = ~0u;  // which labels the grid holds, as bits; none laid out yet
     StyledPanel* board_panel_ = nullptr;
     std::array<SkinButton*, 4> header_buttons_{};
     QWidget* cell_grid_ = nullptr;
@@ -176,7 +189,7 @@ private:
     QLabel* onboarding_body_ = nullptr;
     SkinButton* onboarding_next_ = nullptr;
     bool status_raised_ = false;
-    bool last_high_contrast_ = false;
+    std::string drawn_title_color_ = "-";  // none drawn yet
     bool in_dispatch_ = false;
 };
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "make_assets/slice_margins.h"
+
 namespace cindermoth::app {
 
 QColor to_qcolor(const colors::Rgba& c) {
@@ -179,11 +181,16 @@ void paint_texture_box(QPainter& p, const QRectF& rect, const colors::TextureBox
 
 namespace {
 void draw_nine_slice(QPainter& p, const QRectF& rect, const QPixmap& pix, const colors::TextureBox& box) {
-    // Corners keep their size unless the target is too small for two of them.
+    // The pictures are drawn at kPixelsPerUnit pixels per interface unit, so a
+    // corner of `texture_margin` units is that many times as many pixels of the
+    // picture. Taking the margin as pixels would cut each corner in half and
+    // stretch the rest of its ornament along the edges.
     const double m = box.texture_margin;
-    const double src_m = std::min({m, pix.width() / 2.0, pix.height() / 2.0});
-    const double mx = std::min(src_m, rect.width() / 2.0);
-    const double my = std::min(src_m, rect.height() / 2.0);
+    const double src_m = std::min({m * skins::kPixelsPerUnit, pix.width() / 2.0, pix.height() / 2.0});
+    const double dst_m = src_m / skins::kPixelsPerUnit;
+    // Corners keep their size unless the target is too small for two of them.
+    const double mx = std::min(dst_m, rect.width() / 2.0);
+    const double my = std::min(dst_m, rect.height() / 2.0);
     const double sw = pix.width();
     const double sh = pix.height();
     const double xs[4] = {rect.left(), rect.left() + mx, rect.right() - mx, rect.right()};

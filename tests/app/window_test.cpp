@@ -6,18 +6,22 @@
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
+#include <QPointingDevice>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/effects.h"
 #include "app/main_window.h"
 #include "app/widgets.h"
 
 namespace cindermoth::app {
 namespace {
 
+// Pictures for people to look at, in the build tree next to the assets.
 QString screenshot_dir() {
-    const QString dir = QCoreApplication::applicationDirPath() + "/screenshots";
+    const QString dir = QStringLiteral(CINDERMOTH_ASSET_DIR) + "/../screenshots";
     QDir().mkpath(dir);
     return dir;
 }
@@ -43,10 +47,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
     ScratchGame& game() { return window->game(); }
-    // Lets pending layouts settle first, as the event loop would before a paint.
+    // Lets pending layouts settle and the press's effects play out first, as a
+    // player would see the screen a moment later.
     void Shot(const char* name) {
         // Nested layouts settle over a few turns of the loop.
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        (void)QTest::qWaitFor([&] { return window->effects_layer()->active_count() == 0; }, 2000);
         window->grab().save(screenshot_dir() + "/" + name + ".png");
     }
 
@@ -294,6 +300,271 @@ TEST(BrushCircleTest, ZeroSizeDrawsNothingAndSmallOnesKeepTheirRadii) {
     double max_dx = 0;
     for (const auto& p : pts) max_dx = std::max(max_dx, std::abs(p.x() - 3));
     EXPECT_GT(max_dx, 9.0);  // radius 10 even though the widget is 6 wide
+}
+
+}  // namespace
+}  // namespace cindermoth::app
+
+namespace cindermoth::app {
+namespace {
+
+// The visible, enabled button whose caption contains `part`, searched from the
+// topmost layer down as a player's eye would: popups over the page.
+SkinButton* find_button(MainWindow& w, const QString& part) {
+    const QWidget* layers[] = {w.onboarding_overlay(),       w.story_popup().overlay, w.status_popup().overlay,
+                               w.talent_popup().overlay,     w.rule_popup().overlay,  w.menu_options(),
+                               w.shop_options(),             w.game_root()};
+    for (const QWidget* layer : layers) {
+        if (layer == nullptr || !layer->isVisible()) continue;
+        for (SkinButton* b : layer->findChildren<SkinButton*>()) {
+            if (b->isVisible() && b->isEnabled() && b->text().contains(part)) return b;
+        }
+    }
+    return nullptr;
+}
+
+void click(SkinButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A whole visit, by clicks alone: the menu, a run at the unlocked difficulty,
+// the character and major talent, a digit ticket, a talent between rounds, the
+// door, the saved run continued, a setting changed.
+class PlayerPath : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        window = std::make_unique<MainWindow>(dir.path().toStdString());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    ScratchGame& game() { return window->game(); }
+    bool press(const QString& part) {
+        SkinButton* b = find_button(*window, part);
+        if (b == nullptr) return false;
+        click(b);
+        return true;
+    }
+    // Whatever stands over the table (story pages, the tour, an event) is
+    // answered with its first button until the board or the rest screen shows.
+    void ClearOverlays() {
+        for (int step = 0; step < 30; ++step) {
+            QWidget* top = nullptr;
+            for (QWidget* layer : {window->onboarding_overlay(), window->story_popup().overlay,
+                                   window->status_popup().overlay}) {
+                if (layer->isVisible()) top = layer;
+            }
+            if (top == nullptr) return;
+            if (top == window->onboarding_overlay() && press("跳过")) continue;
+            std::vector<SkinButton*> buttons = pressable_buttons(top);
+            ASSERT_FALSE(buttons.empty()) << "an overlay with nothing to press";
+            click(buttons.front());
+        }
+        FAIL() << "the overlays never cleared";
+    }
+};
+
+TEST_F(PlayerPath, MenuRunTalentDoorContinueAndSettings) {
+    // The main menu reads as the game's front door.
+    ASSERT_TRUE(window->menu_panel()->isVisible());
+    ASSERT_NE(find_button(*window, "入局"), nullptr);
+    ASSERT_NE(find_button(*window, "灯火与声音"), nullptr);
+    EXPECT_EQ(find_button(*window, "续局"), nullptr);  // nothing saved yet
+
+    // Start at the one unlocked difficulty; the locked ones cannot be pressed.
+    ASSERT_TRUE(press("入局"));
+    ASSERT_NE(find_button(*window, "轻松"), nullptr);
+    EXPECT_EQ(find_button(*window, "未解锁"), nullptr);
+    ASSERT_TRUE(press("轻松"));
+
+    // Story, character, intro and major talent: each a first choice.
+    for (int step = 0; step < 40 && !(window->board_panel()->isVisible() && !game().shop_active); ++step) {
+        ClearOverlays();
+        if (window->board_panel()->isVisible()) break;
+        std::vector<SkinButton*> choices = pressable_buttons(window->shop_options());
+        ASSERT_FALSE(choices.empty()) << "no choice offered; log: " << game().ui.log_label.text;
+        click(choices.front());
+    }
+    ClearOverlays();
+    ASSERT_TRUE(window->board_panel()->isVisible());
+    EXPECT_FALSE(game().selected_character_id.empty());
+    EXPECT_FALSE(window->title_label()->isVisible());
+    EXPECT_TRUE(window->round_label()->text().contains("1/"));
+
+    // A digit ticket, revealed cell by cell and settled at its result.
+    for (int i = 0; i < game()._active_cell_count(); ++i) {
+        ClearOverlays();
+        if (window->cell(i)->isEnabled()) QTest::mouseClick(window->cell(i), Qt::LeftButton);
+        EXPECT_EQ(window->cell(i)->text().toStdString(), game().ui.cells[static_cast<std::size_t>(i)].text);
+    }
+    ClearOverlays();
+    ASSERT_EQ(window->collect_button()->text(), "按结果结算");
+    click(window->collect_button());
+    ClearOverlays();
+    EXPECT_TRUE(game().shop_active);
+    EXPECT_TRUE(window->shop_panel()->isVisible());
+    EXPECT_FALSE(window->board_panel()->isVisible());
+    EXPECT_EQ(window->gold_label()->text().toStdString(), game().ui.gold_label.text);
+    EXPECT_FALSE(window->result_label()->text().isEmpty());
+
+    // A talent between rounds: the offer opens in its popup, a card buys it.
+    const std::size_t talents_before = game().upgrade_levels.size();
+    ASSERT_TRUE(press("天赋\n")) << "no talent button on the rest screen";
+    ASSERT_TRUE(window->talent_popup().overlay->isVisible());
+    std::vector<SkinButton*> offers = pressable_buttons(window->talent_popup().overlay);
+    ASSERT_FALSE(offers.empty());
+    click(offers.front());
+    ClearOverlays();
+    EXPECT_GT(game().upgrade_levels.size(), talents_before);
+    EXPECT_FALSE(window->talent_popup().overlay->isVisible());
+
+    // The next ticket, one cell of it, then back to the door.
+    ASSERT_TRUE(press("购买下一份命契"));
+    ClearOverlays();
+    ASSERT_TRUE(window->board_panel()->isVisible());
+    EXPECT_TRUE(window->round_label()->text().contains("2/"));
+    QTest::mouseClick(window->cell(0), Qt::LeftButton);
+    ClearOverlays();
+    const std::string face = game().ui.cells[0].text;
+    ASSERT_TRUE(game()._cell_revealed(0));
+
+    // The player leaves and comes back: the menu offers the saved run, which
+    // resumes on the same round with the same revealed cell.
+    window.reset();
+    SetUp();
+    ASSERT_TRUE(press("续局"));
+    ClearOverlays();
+    EXPECT_TRUE(window->game_root()->isVisible());
+    EXPECT_FALSE(window->menu_panel()->isVisible());
+    EXPECT_TRUE(window->round_label()->text().contains("2/"));
+    EXPECT_EQ(window->cell(0)->text().toStdString(), face);
+    EXPECT_FALSE(window->cell(0)->isEnabled());
+
+    // The door leads back to the menu and leaves the run saved.
+    ASSERT_TRUE(window->new_game_button()->isVisible());
+    click(window->new_game_button());
+    EXPECT_TRUE(window->menu_panel()->isVisible());
+    EXPECT_FALSE(window->game_root()->isVisible());
+    EXPECT_TRUE(window->title_label()->isVisible());
+    EXPECT_NE(find_button(*window, "续局"), nullptr);
+
+    // Settings: a toggle flips, shows its new value and is kept.
+    ASSERT_TRUE(press("灯火与声音"));
+    const bool low = game().settings_low_effects;
+    ASSERT_TRUE(press("画面特效"));
+    EXPECT_NE(game().settings_low_effects, low);
+    EXPECT_NE(find_button(*window, low ? "画面特效  完整" : "画面特效  省电"), nullptr);
+    ASSERT_TRUE(press("返回主菜单"));
+    EXPECT_NE(find_button(*window, "入局"), nullptr);
+    window.reset();
+    SetUp();
+    EXPECT_NE(game().settings_low_effects, low);
+}
+
+}  // namespace
+}  // namespace cindermoth::app
+
+namespace cindermoth::app {
+namespace {
+
+TEST_F(WindowTest, ThePayoutBreakdownOpensFromTheResultTextOrItsMargin) {
+    StartRun();
+    for (int i = 0; i < game()._active_cell_count(); ++i) {
+        if (window->cell(i)->isEnabled()) QTest::mouseClick(window->cell(i), Qt::LeftButton);
+    }
+    ASSERT_TRUE(window->collect_button()->isEnabled());
+    QTest::mouseClick(window->collect_button(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    game()._close_story_popup();
+    window->sync();
+    ASSERT_TRUE(window->result_panel()->isVisible());
+    QWidget* panel = window->result_panel();
+    QWidget* label = window->result_label();
+    struct Case {
+        QWidget* target;
+        QPoint at;
+    } cases[] = {{label, label->rect().center()}, {panel, QPoint(3, 3)}};
+    for (const Case& c : cases) {
+        game()._close_status_popup();
+        window->sync();
+        ASSERT_FALSE(window->status_popup().overlay->isVisible());
+        QTest::mousePress(c.target, Qt::LeftButton, {}, c.at);  // the press opens it, not the release
+        EXPECT_TRUE(window->status_popup().overlay->isVisible()) << (c.target == label ? "text" : "margin");
+        QTest::mouseRelease(c.target, Qt::LeftButton, {}, c.at);
+    }
+    Shot("payout_breakdown");
+}
+
+TEST_F(WindowTest, EntriesSharingARowKeyStandOnOneLine) {
+    Column& menu = game().ui.menu_options;
+    menu.clear();
+    const char* rows[] = {"a", "a", "", "b", "b", "b"};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        Entry e;
+        e.text = "键" + std::to_string(i);
+        e.row = rows[i];
+        menu.add(e);
+    }
+    window->sync();
+    QCoreApplication::processEvents();
+    std::vector<int> tops;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SkinButton* b = find_button(*window, QString::fromStdString("键" + std::to_string(i)));
+        ASSERT_NE(b, nullptr) << i;
+        tops.push_back(b->mapTo(window->menu_options(), QPoint(0, 0)).y());
+    }
+    EXPECT_EQ(tops[0], tops[1]);
+    EXPECT_LT(tops[1], tops[2]);
+    EXPECT_LT(tops[2], tops[3]);
+    EXPECT_EQ(tops[3], tops[4]);
+    EXPECT_EQ(tops[4], tops[5]);
+}
+
+// On the real page: a drag that starts on a menu button scrolls the page and
+// presses nothing; a tap on the same button presses it once.
+TEST_F(WindowTest, DraggingThePageFromAButtonScrollsWithoutPressingIt) {
+    window->resize(540, 420);  // the menu no longer fits, so the page scrolls
+    QCoreApplication::processEvents();
+    QScrollBar* bar = window->page_scroll()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 40);
+    bar->setValue(bar->maximum());
+    const int start = bar->value();
+    SkinButton* settings = find_button(*window, "灯火与声音");
+    ASSERT_NE(settings, nullptr);
+    const QPoint c = settings->rect().center();
+
+    for (bool touch : {false, true}) {
+        bar->setValue(start);
+        if (touch) {
+            QPointingDevice* device = QTest::createTouchDevice();
+            const QPoint at = settings->mapTo(window.get(), c);
+            QTest::touchEvent(window.get(), device).press(0, at, window.get());
+            QTest::touchEvent(window.get(), device).move(0, at + QPoint(0, 30), window.get());
+            QTest::touchEvent(window.get(), device).release(0, at + QPoint(0, 30), window.get());
+        } else {
+            QTest::mousePress(settings, Qt::LeftButton, {}, c);
+            QTest::mouseMove(settings, c + QPoint(0, 30));
+            EXPECT_FALSE(settings->isDown());  // the drag took the pressed look away
+            QTest::mouseRelease(settings, Qt::LeftButton, {}, c + QPoint(0, 30));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(bar->value(), start - 30) << (touch ? "touch" : "mouse");
+        EXPECT_NE(find_button(*window, "入局"), nullptr) << "the drag opened the settings";
+        EXPECT_FALSE(settings->isDown());
+    }
+    QTest::mouseClick(settings, Qt::LeftButton);
+    EXPECT_NE(find_button(*window, "画面特效"), nullptr);
+}
+
+TEST_F(WindowTest, APulseEndsWithItsControl) {
+    window->effects_layer()->pulse(window->menu_panel(), 1.05);
+    EXPECT_EQ(window->effects_layer()->active_count(), 1);
+    window->menu_panel()->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->effects_layer()->active_count() == 0; }, 100));
 }
 
 }  // namespace

@@ -216,6 +216,29 @@ TEST_F(CharacterTest, SigningStartsTheFirstRound) {
               "通关每个小关后，可以继续选择弱一些的小天赋");
 }
 
+TEST_F(CharacterTest, StalePressesOfTheChoiceScreensChangeNothing) {
+    game._start_game("easy");
+    game.fast_story_mode = true;
+    const Json gu_yan = game._character_by_id("gu_yan");
+    game.press(Action::with_record("_select_character", gu_yan));
+    game.press(game.ui.story_popup.actions.entries.at(0).action);
+    const Json signed_talent = talent("steady_banker");
+    game.press(Action::with_record("_select_major_talent", signed_talent));
+    game._on_cell_pressed(0);
+
+    const auto levels = game.upgrade_levels;
+    const auto cells = game.cell_values;
+    const auto revealed = game.revealed_cells;
+    const int64_t gold = game.gold;
+    game.press(Action::with_record("_select_character", gu_yan));
+    game.press(Action::with_record("_select_major_talent", signed_talent));
+    EXPECT_EQ(game.upgrade_levels, levels);
+    EXPECT_EQ(game.gold, gold);
+    EXPECT_EQ(game.cell_values, cells) << "the open round is not dealt anew";
+    EXPECT_EQ(game.revealed_cells, revealed);
+    EXPECT_EQ(game.selected_character_id, "gu_yan");
+}
+
 TEST_F(CharacterTest, TheStageRoundLimitStretchesWithLongGameAndTheMetaUpgrade) {
     struct Case {
         const char* mode;

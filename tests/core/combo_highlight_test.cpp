@@ -66,7 +66,10 @@ TEST_F(ComboHighlightTest, DigitTableRingsThePayingPattern) {
         std::vector<int64_t> revealed;
         std::vector<int64_t> expected;
     } cases[] = {
-        {"three of a kind rings the three", {3, 1, 3, 5, 3, 6}, {0, 1, 2, 4}, {0, 2, 4}},
+        {"three of a kind rings the three", {3, 2, 3, 5, 3, 6}, {0, 1, 2, 4}, {0, 2, 4}},
+        // Shown 3, 1, 3, 3 are "all odd" so far, which an unfinished ticket
+        // values at its digits alone: below the threshold, so no ring yet.
+        {"an unfinished all-odd showing is worth only its digits", {3, 1, 3, 5, 3, 6}, {0, 1, 2, 4}, {}},
         {"three pairs ring every paired cell", {1, 2, 1, 3, 2, 3}, {0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5}},
         {"a run of four rings the first cell of each digit", {2, 1, 2, 3, 4, 6}, {0, 1, 2, 3, 4}, {0, 1, 3, 4}},
         {"a lone pair is below the threshold", {5, 5, 1, 2, 6, 6}, {0, 1, 2}, {}},
@@ -146,16 +149,17 @@ TEST_F(ComboHighlightTest, RuneTablePatternRulesFollowTheCombinationName) {
 }
 
 TEST_F(ComboHighlightTest, FeedbackPlaysOncePerNewSignatureAndRingsFollowRevealedCells) {
-    Deal("scratch", {3, 3, 3, 3, 1, 6}, {});
+    Deal("scratch", {2, 3, 3, 3, 3, 6}, {});
     game._refresh_combo_highlights(true);
     EXPECT_TRUE(game.combo_highlight_indices.empty());
     EXPECT_TRUE(game.ui.feedback.empty());
 
-    Deal("scratch", {3, 3, 3, 3, 1, 6}, {0, 1, 2});
-    game.current_combo_name = "四同号";
+    // The 2 keeps the shown cells from reading as an unfinished "all odd".
+    Deal("scratch", {2, 3, 3, 3, 3, 6}, {0, 1, 2, 3});
+    game.current_combo_name = "4个3";
     game._refresh_combo_highlights(true);
     game._refresh_combo_highlights(true);  // nothing changed: no second burst
-    EXPECT_EQ(RingedCells(), (std::vector<int64_t>{0, 1, 2}));
+    EXPECT_EQ(RingedCells(), (std::vector<int64_t>{1, 2, 3}));
     EXPECT_EQ(Count("sfx", "sfx_big_combo"), 1);
     EXPECT_EQ(Count("vibrate"), 1);
     EXPECT_EQ(Count("music_cue", "music_cue_win"), 1);
@@ -164,10 +168,10 @@ TEST_F(ComboHighlightTest, FeedbackPlaysOncePerNewSignatureAndRingsFollowReveale
     EXPECT_EQ(game.ui.feedback.back().text, "高倍率");
 
     // A fourth 3 raises the visible prize and rings one more cell: a new burst.
-    game.revealed_cells[3] = true;
+    game.revealed_cells[4] = true;
     ++game.scratched_count;
     game._refresh_combo_highlights(true);
-    EXPECT_EQ(RingedCells(), (std::vector<int64_t>{0, 1, 2, 3}));
+    EXPECT_EQ(RingedCells(), (std::vector<int64_t>{1, 2, 3, 4}));
     EXPECT_EQ(Count("sfx", "sfx_big_combo"), 2);
 
     // A refresh without feedback keeps the rings but plays nothing.

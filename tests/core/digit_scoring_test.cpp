@@ -43,6 +43,9 @@ TEST(DigitScoring, ScoringTable) {
         {"same burst", {4, 4, 4, 4, 1, 2}, {{"same_burst", 1}}, {}, 0, 0, 6, "4个4+连锁", 480},
         {"edge match on any winner", {3, 1, 2, 5, 6, 3}, {{"edge_match", 1}}, {}, 0, 0, 6, "三连顺+连锁", 150},
         {"stage all-in alone on a run", {1, 2, 3, 4, 5, 6}, {}, {{"stage_all_in", 1}}, 0, 0, 6, "六连顺（孤契）", 1064},
+        {"three pairs with their bonus", {1, 1, 4, 4, 6, 6}, {{"pair_bonus", 1}}, {}, 0, 0, 6, "三组对子", 160},
+        {"a four-run beats the triple inside it", {2, 3, 4, 5, 2, 2}, {{"straight_bonus", 1}}, {}, 0, 0, 6, "四连顺", 200},
+        {"five alike", {3, 3, 3, 3, 3, 1}, {{"same_bonus", 1}}, {}, 0, 0, 6, "5个3", 980},
         {"stage all_in level counts toward all-in", {1, 2, 3, 4, 5, 6}, {}, {{"all_in", 2}}, 0, 0, 6, "六连顺（孤契）", 988},
     };
     // clang-format on

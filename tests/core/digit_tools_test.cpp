@@ -55,6 +55,8 @@ class DigitTools : public ::testing::Test {
         game.merchant_offer_visible = false;
         game.negotiation_used = false;
         game.merchant_bargain_bonus = 0.0;
+        // A fresh ticket: no tool is left waiting from the case before.
+        game._clear_waiting_tool_modes();
         game._update_offer();
     }
 
@@ -320,6 +322,7 @@ TEST_F(DigitTools, CancellingAToolSpendsNothing) {
         game.mask_uses_left = 1;
         game.hide_uses_left = 1;
         game.stage_talent_upgrades.set("stage_butterfly_dream", 1);
+        game.merchant_offer_visible = true;
         game.press(Action::of(c.start));
         ASSERT_TRUE(game._has_waiting_table_tool()) << c.start;
         EXPECT_EQ(captions().size(), 1u) << c.start;
@@ -329,7 +332,8 @@ TEST_F(DigitTools, CancellingAToolSpendsNothing) {
         EXPECT_EQ(game.mask_uses_left, 1) << c.start;
         EXPECT_EQ(game.hide_uses_left, 1) << c.start;
         EXPECT_EQ(game.dream_reroll_count, 0) << c.start;
-        EXPECT_EQ(captions(), (Captions{"假面数字：骗商人", "暗格藏匿", "庄周梦蝶"})) << c.start;
+        EXPECT_TRUE(game.merchant_offer_visible) << c.start << ": a cancel keeps the shown quote";
+        EXPECT_EQ(captions(), (Captions{"假面数字：骗商人", "暗格藏匿", "庄周梦蝶", "陆铁算盘讲价"})) << c.start;
     }
 }
 
@@ -388,8 +392,10 @@ TEST_F(DigitTools, DreamRerollRisksVoidMoreWithEachUse) {
         EXPECT_EQ(log(), "只能选择已经揭开的数字格。");
         EXPECT_TRUE(game.dream_reroll_mode);
 
+        game.merchant_offer_visible = true;
         game.rng.set_state(state_rolling(c.roll));
         game._on_cell_pressed(0);
+        EXPECT_FALSE(game.merchant_offer_visible) << "a changed ticket needs a new quote";
         const int64_t chance = std::min<int64_t>(95, 5 * (c.earlier_uses + 1));
         EXPECT_EQ(game.dream_reroll_count, c.earlier_uses + 1);
         EXPECT_FALSE(game.dream_reroll_mode);
@@ -400,6 +406,7 @@ TEST_F(DigitTools, DreamRerollRisksVoidMoreWithEachUse) {
             EXPECT_EQ(log(), "庄周梦蝶吞掉了3：这一格变成虚无。本次虚无概率已涨到" + std::to_string(chance) + "%。");
             EXPECT_EQ(game.ui.cells[0].text, "虚无");
             EXPECT_EQ(game._merchant_visible_values(), (std::vector<int64_t>{1}));
+            EXPECT_FALSE(game.merchant_overrides.contains(0)) << "nothing is left for the mask to cover";
         } else {
             EXPECT_EQ(game.card_variants[0], "") << c.roll;
             EXPECT_GE(game.cell_values[0], 1);
@@ -429,6 +436,60 @@ TEST_F(DigitTools, DreamRerollLeavesVoidAndHiddenCellsAlone) {
     EXPECT_EQ(game.card_variants[0], "void");
 }
 
+TEST_F(DigitTools, MaskAndHidePassOverAVoidCell) {
+    struct Case {
+        const char* what;
+        const char* start;
+        bool operator_;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"mask", "_use_mask_digit", false, "只能选择商人看得见的明牌"},
+        {"operator's rewrite", "_use_mask_digit", true, "只能选择商人看得见的明牌"},
+        {"hide", "_use_hide_revealed", false, "只能选择已经揭开的格子"},
+    };
+    for (const auto& c : cases) {
+        deal({0, 1, 2, 5, 4, 6}, 2);
+        game.card_variants[0] = "void";
+        game.mask_uses_left = 1;
+        game.hide_uses_left = 1;
+        game.stage_talent_upgrades.clear();
+        if (c.operator_) game.stage_talent_upgrades.set("stage_operator", 1);
+        game.press(Action::of(c.start));
+        game._on_cell_pressed(0);
+        EXPECT_EQ(log(), c.refusal) << c.what;
+        EXPECT_TRUE(game._has_waiting_table_tool()) << c.what;
+        EXPECT_EQ(game.mask_uses_left, 1) << c.what;
+        EXPECT_EQ(game.hide_uses_left, 1) << c.what;
+        EXPECT_EQ(game.card_variants[0], "void") << c.what;
+        EXPECT_TRUE(game.merchant_overrides.empty()) << c.what;
+        EXPECT_FALSE(game.hidden_from_merchant[0]) << c.what;
+    }
+}
+
+TEST_F(DigitTools, ANewRoundRestoresTheUsesAndForgetsTheTricks) {
+    deal({3, 1, 2, 5, 4, 6}, 2);
+    game.upgrade_levels.set("mask_digit", 1);
+    game.upgrade_levels.set("relic_fake_ticket_ink", 1);
+    game.upgrade_levels.set("hide_revealed", 2);
+    game.stage_talent_upgrades.set("stage_butterfly_dream", 1);
+    game.mask_uses_left = 0;
+    game.hide_uses_left = 0;
+    game.merchant_overrides.set(0, 6);
+    game.hidden_from_merchant[1] = true;
+    game.dream_reroll_count = 18;  // the next dream would be a near-certain void
+    game.press(Action::of("_use_dream_reroll"));
+    ASSERT_TRUE(game.dream_reroll_mode);
+
+    game._start_round();
+    EXPECT_EQ(game.mask_uses_left, 2);
+    EXPECT_EQ(game.hide_uses_left, 2);
+    EXPECT_EQ(game.dream_reroll_count, 0);
+    EXPECT_FALSE(game._has_waiting_table_tool());
+    EXPECT_TRUE(game.merchant_overrides.empty());
+    for (const bool hidden : game.hidden_from_merchant) EXPECT_FALSE(hidden);
+}
+
 TEST_F(DigitTools, BargainBandsAndTheFriend) {
     struct Case {
         int64_t roll;
@@ -451,8 +512,12 @@ TEST_F(DigitTools, BargainBandsAndTheFriend) {
         if (c.friend_) game.stage_talent_upgrades.set("bargain_friend", 1);
         game.merchant_offer_visible = true;
         game._update_offer();
+        const int64_t offer_before = game.current_offer;
         game.rng.set_state(state_rolling(c.roll));
         game.press(Action::of("_negotiate_merchant_offer"));
+        // The shown quote is priced again with the bargain in it.
+        EXPECT_EQ(game.current_offer > offer_before, c.bonus > 0) << c.roll << ": " << offer_before;
+        EXPECT_EQ(game.current_offer < offer_before, c.bonus < 0) << c.roll << ": " << offer_before;
         EXPECT_TRUE(game.negotiation_used) << c.roll;
         EXPECT_DOUBLE_EQ(game.merchant_bargain_bonus, c.bonus) << c.roll;
         EXPECT_EQ(log(), c.message) << c.roll;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -153,6 +155,11 @@ TEST_F(Bag, OverflowProjectionWalksTheChoiceInOrder) {
          Json{{"item", "price_note"}, {"items", Json::array({"price_note", "price_note", "price_note"})}},
          {"压价契据 x1"}},
         {"everything fits", {{"peek_lamp", 1}}, Json{{"item", "gold_brush"}}, {}},
+        {"huge counts from a saved event saturate instead of wrapping into a fit",
+         {},
+         Json{{"items", Json::array({Json{{"id", "peek_lamp"}, {"count", INT64_MAX}},
+                                     Json{{"id", "peek_lamp"}, {"count", INT64_MAX}}})}},
+         {"透光灯 x9223372036854775804"}},
         {"no items at all", {}, Json{{"gold", 20}}, {}},
     };
     for (const auto& c : cases) {
@@ -394,6 +401,81 @@ TEST_F(Bag, RuneTableChipsActOnceAndCardToolsWaitInTheBag) {
     g._consume_poker_tool_item_if_needed();
     g._consume_poker_tool_item_if_needed();  // used up once
     EXPECT_FALSE(g.item_inventory.contains("poker_gold_stamp"));
+}
+
+TEST_F(Bag, RuneTableDeckItemsAreSpentAtOnceAndChangeTheDeck) {
+    g.game_mode = "poker";
+    g.shop_active = false;
+    g.round_resolved = false;
+    g.cell_values = {13, 12, 1, 1, 1, 1, 1, 1};
+    g.card_suits.assign(8, "红心");
+    g.card_variants = {"", "sealed", "", "", "", "", "", ""};
+    g.revealed_cells = {true, false, false, false, false, false, false, false};
+    g._pad_cell_lists();
+    g.item_inventory.set("poker_mulligan", 1);
+    g.merchant_offer_visible = true;
+
+    g._use_item("poker_mulligan");
+    EXPECT_FALSE(g.item_inventory.contains("poker_mulligan"));
+    EXPECT_EQ(g.ui.log_label.text, "重洗牌券洗走6张暗牌");  // the shown and the sealed card stay
+    EXPECT_EQ(g.cell_values[0], 13);
+    EXPECT_EQ(g.cell_values[1], 12);
+    EXPECT_EQ(g.card_variants[1], "sealed");
+    EXPECT_FALSE(g.merchant_offer_visible);
+
+    struct Pack {
+        const char* item;
+        const char* prefix;
+        std::set<std::string> ranks;
+    };
+    const Pack packs[] = {
+        {"poker_face_pack_item", "人物牌补包加入命匣：", {"J", "Q", "K"}},
+        {"poker_low_pack_item", "小牌补包加入命匣：", {"A", "2", "3", "4", "5"}},
+    };
+    for (const auto& pack : packs) {
+        SCOPED_TRACE(pack.item);
+        g.poker_card_bonus_copies.clear();
+        g.item_inventory.set(pack.item, 1);
+        const size_t deck_before = g._poker_deck().size();
+        ASSERT_TRUE(g._can_use_item(pack.item));
+        g._use_item(pack.item);
+        EXPECT_FALSE(g.item_inventory.contains(pack.item));
+        EXPECT_EQ(g._poker_deck().size(), deck_before + 3);
+
+        // Each note names a card of the pack's ranks, and the deck holds one more of it.
+        const std::string log = g.ui.log_label.text;
+        ASSERT_EQ(log.rfind(pack.prefix, 0), 0u) << log;
+        std::string notes = log.substr(std::string(pack.prefix).size());
+        std::map<std::string, int64_t> noted;
+        for (size_t at; !notes.empty(); notes = at == std::string::npos ? "" : notes.substr(at + 3)) {
+            at = notes.find("、");
+            const std::string note = notes.substr(0, at);
+            const std::string suit = note.substr(0, 6);
+            EXPECT_TRUE(std::count(ScratchGame::POKER_SUITS.begin(), ScratchGame::POKER_SUITS.end(), suit))
+                << note;
+            EXPECT_TRUE(pack.ranks.count(note.substr(6))) << note;
+            ++noted[note];
+        }
+        int64_t total = 0;
+        for (const auto& [note, n] : noted) total += n;
+        EXPECT_EQ(total, 3);
+        int64_t bonus = 0;
+        for (const auto& [key, n] : g.poker_card_bonus_copies) bonus += n;
+        EXPECT_EQ(bonus, 3);
+    }
+
+    // Trimming and fusing need two different cards to choose between.
+    g.item_inventory.set("poker_trim_knife", 1);
+    EXPECT_TRUE(g._can_use_item("poker_trim_knife"));
+    g.poker_card_bonus_copies.clear();
+    for (const auto& suit : ScratchGame::POKER_SUITS) {
+        for (int64_t rank = 1; rank <= 13; ++rank) {
+            if (suit != "黑桃" || rank != 7) g._remove_poker_card_copy(rank, suit, "", 99);
+        }
+    }
+    ASSERT_FALSE(g._poker_deck().empty());
+    EXPECT_FALSE(g._can_use_item("poker_trim_knife"));
+    EXPECT_FALSE(g._can_use_item("poker_fusion_ticket"));
 }
 
 TEST_F(Bag, MahjongItemBoxFillsTheBagWithinTheStackLimit) {

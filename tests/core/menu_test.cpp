@@ -279,7 +279,9 @@ TEST(SettingsMenu, HapticsVibrateOnlyWhenTurnedOn) {
     g._toggle_haptics_setting();  // off -> on
     ASSERT_EQ(count_feedback(g, "vibrate"), 1);
     for (const FeedbackEvent& e : g.ui.feedback) {
-        if (e.kind == "vibrate") EXPECT_EQ(e.value, 24.0);
+        if (e.kind == "vibrate") {
+            EXPECT_EQ(e.value, 24.0);
+        }
     }
 }
 
@@ -318,6 +320,23 @@ TEST(SettingsMenu, ResetOnboardingClearsTheFlagAndTheSeenTutorials) {
     later.onboarding_tutorial_done = true;
     later._load_progress();
     EXPECT_FALSE(later.onboarding_tutorial_done);
+}
+
+TEST(SettingsMenu, ResetOnboardingLeavesTheSavedRunsOwnTutorialRecord) {
+    TempDir dir;
+    ScratchGame g(dir.path());
+    g.onboarding_tutorial_done = true;
+    g.tutorial_seen.set("merchant_quote", true);
+    save_a_run(g);
+    g._show_menu();
+    g._show_settings_menu();
+    g.press(button_starting(g, "重看引导")->action);
+    g._show_menu();
+    g.press(button_starting(g, "续局")->action);
+    ASSERT_TRUE(g.ui.game_root.visible);
+    EXPECT_TRUE(g.tutorial_seen.get("merchant_quote"));
+    // The next new run still teaches again.
+    EXPECT_FALSE(g.onboarding_tutorial_done);
 }
 
 TEST(SettingsMenu, RestoreDefaultsResetsEverySettingButNotTheOnboarding) {

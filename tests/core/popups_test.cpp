@@ -177,6 +177,11 @@ TEST_F(PopupsTest, RulesTextPicksItsVersionByModeAndCarriesTheMerchantsTerms) {
 }
 
 TEST_F(PopupsTest, RulesPopupFollowsTheTableAndResetsTheHeader) {
+    // Built before any run: hidden, with the short digit rules at the first difficulty.
+    game._build_rule_popup();
+    EXPECT_FALSE(game.ui.rule_popup.visible);
+    EXPECT_EQ(game.ui.rule_popup.body, rules_text::short_rules_text("scratch", "陆铁算盘", 0.44));
+
     game.selected_difficulty = "hard";
     game.game_mode = "scratch";
     game.ui.rule_toggle_button.text = "收起";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/game/scratch_game.h"
+#include "core/platform/hash.h"
 #include "test_support.h"
 
 namespace cindermoth {
@@ -133,6 +134,52 @@ TEST_F(QuoteTest, SixUnseenCellsAreSampledReproduciblyWithoutTouchingRng) {
     game._update_offer();
     EXPECT_EQ(game.current_expected_value, exact);
     EXPECT_EQ(game.rng.state(), 12345u);
+}
+
+// The sampler written the plain way, seeded from the text of what the
+// merchant sees through the unsigned 64-bit FNV-1a hash.
+double reference_sample(const ScratchGame& g, const std::vector<int64_t>& visible, int64_t unseen,
+                        const std::string& seed_text) {
+    Rng sampler(fnv1a64(seed_text));
+    double total = 0.0;
+    for (int sample = 0; sample < 240; ++sample) {
+        std::vector<int64_t> values = visible;
+        for (int64_t k = 0; k < unseen; ++k) {
+            values.push_back(ScratchGame::_weighted_digit_with_rng(g._digit_weights_for_context(values), sampler));
+        }
+        total += static_cast<double>(jint(g._score_values(values), "prize"));
+    }
+    return total / 240.0;
+}
+
+TEST_F(QuoteTest, TheSamplerIsSeededFromTheViewThroughFnv1a) {
+    struct Case {
+        std::vector<int64_t> visible;
+        int64_t unseen;
+        int64_t round;
+        std::vector<std::pair<const char*, int64_t>> stage;
+        const char* seed_text;
+    };
+    // These seeds hash above 2^63: a signed hash folded by its absolute value
+    // would land elsewhere (or overflow).
+    const std::vector<Case> cases = {
+        {{}, 6, 4, {}, "[]|6|4|{}"},
+        {{3, 1}, 6, 12, {{"stage_all_in", 1}}, "[3,1]|6|12|{stage_all_in:1}"},
+        {{}, 7, 1, {{"stage_speculator_trick", 1}, {"intel_network", 1}},
+         "[]|7|1|{stage_speculator_trick:1,intel_network:1}"},
+    };
+    game.upgrade_levels.set("straight_paving", 1);  // the draws lean on the digits before them
+    bool some_seed_is_high = false;
+    for (const auto& c : cases) {
+        game.stage_talent_upgrades.clear();
+        for (const auto& [id, level] : c.stage) game.stage_talent_upgrades.set(id, level);
+        game.round_index = c.round;
+        some_seed_is_high = some_seed_is_high || fnv1a64(c.seed_text) > (uint64_t{1} << 63);
+        EXPECT_EQ(game._sample_expected_digit_prize(c.visible, c.unseen),
+                  reference_sample(game, c.visible, c.unseen, c.seed_text))
+            << c.seed_text;
+    }
+    EXPECT_TRUE(some_seed_is_high) << "the table should hold a seed past the signed range";
 }
 
 TEST_F(QuoteTest, OfferRoundsCapsAndBargains) {

@@ -78,6 +78,23 @@ TEST_F(RestScreen, OffersOnlyButtonsThatAct) {
     EXPECT_FALSE(g.ui.story_popup.visible);
 }
 
+TEST_F(RestScreen, TheNextTicketButtonShowsThePriceEvenWhenShort) {
+    settled_round(6);
+    g.gold = 2;
+    g._show_talent_shop();
+    const int64_t price = g._ticket_price_for_round(7);
+    ASSERT_GT(price, g.gold);
+    const Entry* next = button("_next_round");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->text, "购买下一份命契  " + std::to_string(price) + "灵印");
+    EXPECT_TRUE(next->enabled);
+    g.press(Action(next->action));
+    EXPECT_EQ(g.round_index, 6);  // the loan offer opens instead
+    EXPECT_EQ(g.gold, 2);
+    EXPECT_TRUE(g.shop_active);
+    EXPECT_TRUE(g.ui.story_popup.visible);
+}
+
 TEST_F(RestScreen, APendingEventHidesTheRestOptions) {
     settled_round(4);
     g.between_round_event =
@@ -159,6 +176,26 @@ TEST_F(RestScreen, TheFreeTalentThenAPaidOneThenAShortfall) {
     EXPECT_TRUE(g.ui.story_popup.visible);
     EXPECT_EQ(g.ui.story_popup.title, "黑伞放印人");
     EXPECT_GT(next_price, 3);
+}
+
+TEST_F(RestScreen, OnlyACardOnShowAddsALevel) {
+    settled_round(2);
+    g.gold = 50;
+    g._show_talent_shop();
+    g.press(button("_open_talent_choices")->action);
+    ASSERT_TRUE(g.ui.talent_popup.visible);
+    std::set<std::string> shown;
+    for (const auto& card : g.ui.talent_popup.content.entries) shown.insert(jtext(card.action.record, "id"));
+    Json stranger;
+    for (const auto& talent : g._available_talents()) {
+        if (!shown.count(jtext(talent, "id"))) stranger = talent;
+    }
+    ASSERT_TRUE(stranger.is_object());
+    const std::string id = jtext(stranger, "id");
+    g.press(Action::with_record("_apply_talent", stranger));
+    EXPECT_EQ(g.upgrade_levels.get(id), 0);
+    EXPECT_FALSE(g.paid_talent_upgrades.contains(id));
+    EXPECT_TRUE(g.ui.talent_popup.visible) << "the paid choice is still open";
 }
 
 TEST_F(RestScreen, NoOfferLeftMeansNoPaymentAndNoPopup) {

@@ -241,7 +241,8 @@ TEST(RunFile, GeneratorStateIsReadAsNumberOrText) {
     for (const auto& c : cases) {
         TempDir dir;
         ScratchGame g(dir.path());
-        write_text(g.RUN_SAVE_PATH(), "[run]\nrng_state=" + c.stored + "\n");
+        // A whole ticket, so that filling missing cells draws nothing after the state is set.
+        write_text(g.RUN_SAVE_PATH(), "[run]\nrng_state=" + c.stored + "\ncell_values=[1,2,3,4,5,6]\n");
         g.rng.set_state(42);
         ASSERT_TRUE(g._load_run_save()) << c.stored;
         EXPECT_EQ(g.rng.state(), c.expected) << c.stored;
@@ -413,14 +414,16 @@ TEST(RunFile, HostileValuesAreBoundedOrDropped) {
     EXPECT_FALSE(g.merchant_suit_overrides.contains(1));  // not a suit
     // Deck edits: malformed keys dropped, counts bounded.
     EXPECT_EQ(g.poker_card_bonus_copies.keys(), std::vector<std::string>({"12|红心"}));
-    EXPECT_LE(g.poker_card_bonus_copies.get("12|红心"), 99);
+    EXPECT_EQ(g.poker_card_bonus_copies.get("12|红心"), 999);
+    EXPECT_EQ(g.poker_rank_bonus_copies.get(5), 999);
     EXPECT_FALSE(g.poker_rank_bonus_copies.contains(0));
     EXPECT_FALSE(g.poker_rank_bonus_copies.contains(14));
     EXPECT_EQ(g.poker_special_card_copies.keys(), std::vector<std::string>({"1|黑桃|gold"}));
     EXPECT_GE(g.poker_card_removed_copies.get("3|方片"), 0);
     // Items the catalog does not know are gone; counts are never negative.
     EXPECT_FALSE(g.item_inventory.contains("no_such_item"));
-    for (const auto& [id, count] : g.item_inventory) EXPECT_GE(count, 0) << id;
+    EXPECT_FALSE(g.item_inventory.contains("poker_mulligan"));  // stored with -4 copies
+    for (const auto& [id, count] : g.item_inventory) EXPECT_GT(count, 0) << id;
     for (const auto& [id, level] : g.upgrade_levels) EXPECT_LE(level, 999) << id;
     // Wall entries must name a tile.
     for (const Json& tile : g.mahjong_wall) {
@@ -436,6 +439,31 @@ TEST(RunFile, HostileValuesAreBoundedOrDropped) {
     // Records keep their shape but no number beyond the bound.
     EXPECT_LE(jint(g.between_round_event, "weight"), 1'000'000'000'000);
     EXPECT_TRUE(g.payout_breakdown_entries.size() == 1u);
+}
+
+TEST(RunFile, CellFacesBelongToTheirTable) {
+    const struct {
+        std::string mode;
+        std::string values;
+        std::string variants;
+        std::vector<int64_t> expected_values;
+        std::vector<std::string> expected_variants;
+    } cases[] = {
+        // Only the dream reroll's void is a digit face, and a void cell is 0.
+        {"scratch", "[0,5,0,3,4,6]", R"(["void","void","","gold","x",""])", {0, 0, 1, 3, 4, 6},
+         {"void", "void", "", "", "", ""}},
+        {"poker", "[1,2,3,4,5,6,7,8]", R"(["void","high_score","sealed","","","","",""])",
+         {1, 2, 3, 4, 5, 6, 7, 8}, {"", "high_score", "sealed", "", "", "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        ScratchGame g(dir.path());
+        write_text(g.RUN_SAVE_PATH(), "[run]\ngame_mode=\"" + c.mode + "\"\ncell_values=" + c.values +
+                                          "\ncard_variants=" + c.variants + "\n");
+        ASSERT_TRUE(g._load_run_save()) << c.mode;
+        EXPECT_EQ(g.cell_values, c.expected_values) << c.mode;
+        EXPECT_EQ(g.card_variants, c.expected_variants) << c.mode;
+    }
 }
 
 TEST(RunFile, BackupIsReadWhenTheMainFileIsDamaged) {
@@ -484,6 +512,31 @@ TEST(RunFile, ClearingRemovesTheBackupToo) {
     g._clear_run_save();
     EXPECT_FALSE(g._has_run_save());
     EXPECT_FALSE(g._load_run_save());
+}
+
+TEST(RunFile, ClearingSetsAnUnreadableFileAside) {
+    TempDir dir;
+    ScratchGame g(dir.path());
+    write_text(g.RUN_SAVE_PATH(), "[run]\ngold=12\nbroken line\n");
+    g._clear_run_save();
+    EXPECT_FALSE(g._has_run_save());
+    std::filesystem::path aside = g.RUN_SAVE_PATH();
+    aside += ".unreadable-1";
+    EXPECT_EQ(read_text(aside), "[run]\ngold=12\nbroken line\n");
+}
+
+TEST(RunFile, ANewRunSavesAgainAfterAnEndedOne) {
+    TempDir dir;
+    ScratchGame g(dir.path());
+    fill_run(g, "scratch");
+    g._mark_run_over();
+    g._start_game("easy");
+    g.choosing_character = false;
+    g.choosing_major_talent = false;
+    g.ui.game_root.visible = true;
+    g._start_round();
+    EXPECT_TRUE(std::filesystem::exists(g.RUN_SAVE_PATH()));
+    EXPECT_TRUE(g._has_run_save());
 }
 
 TEST(RunFile, WhenASaveMayHappen) {
@@ -549,6 +602,8 @@ TEST(RunFile, ResumeReopensTheScreenOfTheFirstRuleThatApplies) {
 
     {  // the stage-reward list after the gold was converted: converted only once
         ScratchGame g(dir.path());
+        // The reward shop and the exit choice stand after a stage's last round.
+        saved.round_index = saved.run_round_limit;
         saved.stage_reward_shop_active = true;
         saved.stage_gold_converted = true;
         saved.round_resolved = true;
@@ -607,6 +662,29 @@ TEST(RunFile, ResumeReopensTheScreenOfTheFirstRuleThatApplies) {
         EXPECT_EQ(g.cell_values, saved.cell_values);
         EXPECT_EQ(g.ui.log_label.text, "已读取自动存档，可以继续这局");
     }
+}
+
+TEST(RunFile, ResumeAfterAStageClearOffersTheSameExit) {
+    TempDir dir;
+    ScratchGame played(dir.path());
+    fill_run(played, "scratch");
+    played.round_index = played.run_round_limit = 20;
+    for (int64_t r : {5, 10, 15, 20}) played.paid_debt_rounds.set(r, true);
+    played.loan_balance = 0;
+    played.round_resolved = true;
+    played._win_game();
+    ASSERT_TRUE(played.ui.story_popup.visible);
+    ASSERT_FALSE(played.ui.story_popup.actions.entries.empty());
+    const std::string cash_out = played.ui.story_popup.actions.entries[0].text;
+
+    ScratchGame resumed(dir.path());
+    resumed._continue_saved_game();
+    EXPECT_EQ(resumed.stage_talent_points, played.stage_talent_points);
+    EXPECT_EQ(resumed.gold, played.gold);
+    ASSERT_TRUE(resumed.ui.story_popup.visible);
+    ASSERT_FALSE(resumed.ui.story_popup.actions.entries.empty());
+    EXPECT_EQ(resumed.ui.story_popup.actions.entries[0].text, cash_out);
+    EXPECT_EQ(resumed.ui.story_popup.actions.entries[0].action.op, "_cash_out_current_run");
 }
 
 TEST(RunFile, AFileThatCannotBeReadLeadsBackToTheMenu) {

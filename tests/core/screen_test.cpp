@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/game/scratch_game.h"
 #include "core/platform/utf8.h"
 #include "test_support.h"
@@ -139,6 +141,78 @@ TEST_F(ScreenTest, SelectionModesOfferTheirCells) {
     EXPECT_EQ(Cell(0).text, "3\n6");
 }
 
+TEST_F(ScreenTest, RuneCardsShowTheirFinalCardBadgeAndLook) {
+    struct Case {
+        const char* what;
+        const char* variant;
+        bool revealed;
+        bool peeked;
+        bool suit_peeked;
+        std::string caption;
+        std::string skin;
+        int64_t font_size;
+        std::array<double, 4> tint;
+        bool disabled;
+    } cases[] = {
+        {"plain card", "", true, false, false, "黑桃\nQ", "revealed", 20, {1, 1, 1, 1}, true},
+        {"gold card", "gold", true, false, false, "金\n黑桃Q", "revealed", 20, {1.18, 0.96, 0.55, 1.0}, true},
+        {"ghost card", "ghost", true, false, false, "鬼\n黑桃Q", "magic", 20, {0.86, 0.68, 1.1, 1.0}, true},
+        {"sealed card", "sealed", true, false, false, "封\n黑桃Q", "select", 20, {0.66, 0.82, 1.06, 1.0}, true},
+        {"debt card", "debt", true, false, false, "契印\n黑桃Q", "magic", 20, {1.05, 0.62, 0.58, 1.0}, true},
+        {"high card", "high_score", true, false, false, "高\n黑桃Q", "revealed", 20, {1.08, 1.0, 0.86, 1.0}, true},
+        // A transparent card shows its face while hidden and can still be revealed.
+        {"transparent, hidden", "transparent", false, false, false, "透\n黑桃Q", "peek", 18, {0.82, 0.76, 0.64, 0.88},
+         false},
+        {"peeked card", "", false, true, false, "窥见\n黑桃\nQ", "peek", 18, {1, 1, 1, 1}, false},
+        {"only the suit peeked", "", false, false, true, "红心\n", "peek", 18, {1, 1, 1, 1}, false},
+        {"unseen card", "", false, false, false, "", "hidden", 23, {1, 1, 1, 1}, false},
+    };
+    for (const auto& c : cases) {
+        Deal("poker");
+        game.poker_final_rank_overrides.clear();
+        game.poker_final_suit_overrides.clear();
+        // The dealt card is a 红心3; the final card, the one that settles, is a 黑桃Q.
+        game.poker_final_rank_overrides.set(0, 12);
+        game.poker_final_suit_overrides.set(0, "黑桃");
+        game.card_variants[0] = c.variant;
+        if (c.revealed) Reveal(0);
+        game.peeked_cells[0] = c.peeked;
+        game.suit_peeked_cells[0] = c.suit_peeked;
+        game._update_cells();
+        EXPECT_EQ(Cell(0).text, c.caption) << c.what;
+        EXPECT_EQ(Cell(0).skin, c.skin) << c.what;
+        EXPECT_EQ(Cell(0).font_size, c.font_size) << c.what;
+        EXPECT_EQ(Cell(0).tint, c.tint) << c.what;
+        EXPECT_EQ(Cell(0).disabled, c.disabled) << c.what;
+    }
+    EXPECT_EQ(game._cell_inline_text(0), "黑桃Q");
+    EXPECT_EQ(game._poker_card_variant(99), "");
+}
+
+TEST_F(ScreenTest, ACardFakedForTheMerchantShowsBothFaces) {
+    Deal("poker");
+    Reveal(0);
+    Reveal(1);
+    game.cell_values[0] = 13;
+    game.merchant_overrides.set(0, 1);
+    game.merchant_suit_overrides.set(1, "梅花");
+    game._update_cells();
+    EXPECT_EQ(Cell(0).text, "红心K\n红心A");
+    EXPECT_EQ(Cell(0).skin, "magic");
+    EXPECT_EQ(Cell(0).font_size, 16);
+    EXPECT_EQ(Cell(1).text, "红心3\n梅花3");
+    EXPECT_TRUE(Cell(1).disabled);
+
+    // On the digit table the merchant sees a false digit.
+    Deal();
+    Reveal(0);
+    game.merchant_overrides.clear();
+    game.merchant_overrides.set(0, 5);
+    game._update_cells();
+    EXPECT_EQ(Cell(0).text, "3\n5");
+    EXPECT_EQ(game._merchant_fake_text(0), "5");
+}
+
 TEST_F(ScreenTest, CollectButtonCaptionAndState) {
     const std::string merchant = game._ticket_merchant_name();
     struct Case {
@@ -155,7 +229,7 @@ TEST_F(ScreenTest, CollectButtonCaptionAndState) {
         {"sell", 2, 12, true, false, false, "卖给" + merchant + " 12", true},
         {"full", 6, 30, true, false, false, "按结果结算", true},
         {"full but worthless", 6, 0, false, false, false, "按结果结算", false},
-        {"must reveal", 2, 12, false, true, false, "孤契：必须全", false},
+        {"must reveal", 2, 12, false, true, false, "孤契：必须全揭", false},
         {"must reveal done", 6, 12, false, true, false, "按结果结算", true},
         {"settled", 6, 30, false, false, true, "按结果结算", false},
     };
@@ -306,6 +380,44 @@ TEST_F(ScreenTest, VisibilitySwitches) {
     game._clear_shop_options();
     EXPECT_TRUE(game.ui.shop_options.entries.empty());
     EXPECT_GT(game.ui.shop_options.revision, revision);
+}
+
+TEST_F(ScreenTest, SkinChoosersUseTheTicketSkinOnEveryTableAndTheFlatLookElsewhere) {
+    using Chooser = void (ScratchGame::*)(CellView&, const std::string&, const std::string&, const std::string&,
+                                          int64_t) const;
+    struct Case {
+        Chooser chooser;
+        const char* skin;
+        const char* font;
+        int64_t size;  // what the skin uses when given 30
+    } cases[] = {
+        {&ScratchGame::_apply_hidden_ticket_or_flat_cell_style, "hidden", "#f8fbef", 23},
+        {&ScratchGame::_apply_peek_ticket_or_flat_cell_style, "peek", "#8f642f", 30},
+        {&ScratchGame::_apply_revealed_ticket_or_flat_cell_style, "revealed", "#2c170b", 30},
+        {&ScratchGame::_apply_choice_ticket_or_flat_cell_style, "select", "#f5ffe8", 30},
+        {&ScratchGame::_apply_magic_ticket_or_flat_cell_style, "magic", "#fff3ff", 30},
+    };
+    for (const auto& c : cases) {
+        for (const char* mode : {"scratch", "poker", "mahjong"}) {
+            game.game_mode = mode;
+            CellView cell;
+            cell.tint = {0.5, 0.5, 0.5, 0.5};
+            (game.*c.chooser)(cell, "#101010", "#202020", "#303030", 30);
+            EXPECT_EQ(cell.skin, c.skin) << mode;
+            EXPECT_EQ(cell.font_color, c.font) << c.skin;
+            EXPECT_EQ(cell.font_size, c.size) << c.skin;
+            EXPECT_EQ(cell.tint, (std::array<double, 4>{1, 1, 1, 1})) << c.skin;
+        }
+        game.game_mode = "";
+        CellView flat;
+        flat.disabled_font_color = "#7a5528";
+        (game.*c.chooser)(flat, "#101010", "#202020", "#303030", 30);
+        EXPECT_TRUE(flat.skin.empty()) << c.skin;
+        EXPECT_EQ(flat.bg, "#101010");
+        EXPECT_EQ(flat.font_color, "#303030");
+        EXPECT_EQ(flat.font_size, 30);
+        EXPECT_TRUE(flat.disabled_font_color.empty());
+    }
 }
 
 TEST_F(ScreenTest, HighContrastIsCapturedWhenACellIsStyled) {

@@ -104,6 +104,17 @@ TEST_F(SettlementTest, FirstPressQuotesTheNextOneSells) {
     EXPECT_EQ(game.gold, offer);
 }
 
+TEST_F(SettlementTest, ALiveQuoteSellsOnTheFirstPress) {
+    game.upgrade_levels.set("merchant_apprentice", 1);
+    deal({1, 2, 3, 4, 5, 6}, 2);
+    ASSERT_TRUE(game.merchant_offer_visible);
+    const int64_t offer = game.current_offer;
+    ASSERT_GT(offer, 0);
+    game._on_collect_pressed();
+    EXPECT_TRUE(game.round_resolved);
+    EXPECT_EQ(game.gold, offer);
+}
+
 TEST_F(SettlementTest, RefusalsBeforeASale) {
     deal({1, 2, 3, 4, 5, 6}, 3);
     game.stage_talent_upgrades.set("stage_all_in", 1);
@@ -165,16 +176,29 @@ TEST_F(SettlementTest, SaleBonuses) {
         {"scratch", 0, 0, 1, 20, 7},                                // round(20 x 0.35)
         {"scratch", 0, 0, 1, 0, 0},   // insurance needs the truth strictly above
         {"scratch", 0, 1, 0, 20, 0},  // the rune table's insurance only on the rune table
+        {"poker", 0, 1, 0, 20, 4},    // round(20 x 0.2)
+        {"poker", 0, 2, 1, 20, 8 + 7},
+        {"poker", 0, 1, 0, 0, 0},
+        {"poker", 1, 1, 0, -10, 40},
     };
     for (const Case& c : cases) {
         SetUp();
+        game.game_mode = c.mode;
         game.upgrade_levels.set("black_market_floor", c.floor);
         game.upgrade_levels.set("poker_insurance", c.poker_insurance);
         game.stage_talent_upgrades.set("stage_insurance", c.stage_insurance);
-        deal({1, 1, 2, 3, 5, 6}, 3);
+        if (game.game_mode == "poker") {
+            deal({1, 5, 9, 13, 2, 6, 10, 3}, 3);
+            for (std::size_t i = 0; i < game.card_suits.size(); ++i) {
+                game.card_suits[i] = ScratchGame::POKER_SUITS[i % 4];
+            }
+        } else {
+            deal({1, 1, 2, 3, 5, 6}, 3);
+        }
         const int64_t payout = true_prize() - c.below_truth;
         EXPECT_EQ(sell_at(payout), payout + c.bonus)
-            << "floor " << c.floor << " stage insurance " << c.stage_insurance << " below " << c.below_truth;
+            << c.mode << " floor " << c.floor << " insurance " << c.poker_insurance << " stage insurance "
+            << c.stage_insurance << " below " << c.below_truth;
         EXPECT_EQ(game.payout_breakdown_total, payout + c.bonus);
     }
 }
@@ -229,6 +253,58 @@ TEST_F(SettlementTest, ShortOnTheStagesLastRoundEndsTheRun) {
     EXPECT_FALSE(game.shop_active);
     EXPECT_EQ(game.ui.result_label.text,
               "失败\n阶段终局契约未清：第 20 回合需要 850 灵印，你只有 800 灵印。\n获得较少命运碎片8");
+}
+
+// A stage whose length is not a debt round (a meta extension makes it 22, an
+// event cuts it to 18) can leave a shortfall with no later debt round to carry
+// it; the stage end collects it then, and never twice.
+TEST_F(SettlementTest, AShortfallCarriedPastTheLastDebtRoundIsDueAtTheStageEnd) {
+    struct Case {
+        int64_t limit;
+        int64_t short_round;
+        int64_t gold_after_short;  // after the payout, against the round's debt
+        int64_t last_payout;       // the stage's last ticket, sold with an empty purse
+        const char* result;
+    };
+    const std::vector<Case> cases = {
+        {22, 20, 800, 100,
+         "数字关完成！\n22回合后还剩50灵印\n已结清命契工坊契约：50灵印\n可见好就收，或继续进入符纹台。"},
+        {18, 15, 400, 100,
+         "数字关完成！\n18回合后还剩20灵印\n已结清命契工坊契约：80灵印\n可见好就收，或继续进入符纹台。"},
+        // The 20-round stage charges the carry with round 20's debt (850 + 80) and not again.
+        {20, 15, 400, 1000, "数字关完成！\n20回合后还剩70灵印\n可见好就收，或继续进入符纹台。"},
+        {22, 20, 800, 30,
+         "失败\n数字拓印板阶段结算失败：命契工坊契约需50灵印，黑伞高息契需0灵印，共需50灵印，你只有30灵印\n"
+         "获得较少命运碎片8"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        // Each case is a fresh stage of a fresh run.
+        game.run_awarded = false;
+        game.completed_stage_count = 0;
+        game.debt_extra = 0;
+        game.carried_debt_uncharged = 0;
+        game.run_round_limit = c.limit;
+        game.paid_debt_rounds.clear();
+        for (int64_t r : ScratchGame::DEBT_ROUNDS) {
+            if (r < c.short_round) game.paid_debt_rounds.set(r, true);
+        }
+        game.round_index = c.short_round;
+        deal({1, 2, 3, 4, 5, 6}, 3);
+        game.gold = c.gold_after_short - 50;
+        sell_at(50);
+        ASSERT_EQ(game.gold, 0) << c.limit;
+        ASSERT_TRUE(game.shop_active) << c.limit;
+
+        game.round_index = c.limit;
+        deal({1, 2, 3, 4, 5, 6}, 3);
+        game.gold = 0;
+        sell_at(c.last_payout);
+        EXPECT_EQ(game.ui.result_label.text, c.result) << "limit " << c.limit;
+    }
+    // The carry left by the failed run does not follow the player into the next one.
+    game.press(Action::with_id("_start_game", "easy"));
+    EXPECT_EQ(game.carried_debt_uncharged, 0);
 }
 
 TEST_F(SettlementTest, SurchargesRaiseThisRoundsDebtAndReductionIsUsedUp) {
@@ -308,6 +384,66 @@ TEST_F(SettlementTest, GrowthRewardsFromTheTrueCells) {
     game._on_collect_pressed();
     EXPECT_EQ(game.gold, before);
     EXPECT_EQ(game.pair_growth_bonus, 10);
+}
+
+TEST_F(SettlementTest, GrowthRewardsOnTheRuneAndSquarePatternTables) {
+    const std::string S = "黑桃", H = "红心", D = "方片", C = "梅花";
+    struct Case {
+        const char* mode;
+        std::vector<int64_t> values;
+        std::vector<std::string> suits_or_variants;
+        int64_t pair;
+        int64_t straight;
+        int64_t same;
+    };
+    const std::vector<Case> cases = {
+        // 10 to the ace in one suit: a run of 5 and a straight flush, the ace high.
+        {"poker", {10, 11, 12, 13, 1, 2, 2, 7}, {S, S, S, S, S, H, D, C}, 10, 15 + 20 + 60, 0},
+        // The ace low in mixed suits: a run of 5, no flush.
+        {"poker", {1, 2, 3, 4, 5, 9, 11, 13}, {S, H, S, H, S, D, D, C}, 0, 15 + 20, 0},
+        {"poker", {3, 3, 3, 5, 6, 8, 9, 12}, {S, H, D, C, S, H, D, C}, 10, 0, 20 + 25},
+        // A sequence 1-2-3 of one suit, a pair and a triple of winds.
+        {"mahjong",
+         {0, 1, 2, 9, 9, 27, 27, 27, 4, 6, 13, 15, 22, 24, 28, 29, 30, 32, 33, 18},
+         {},
+         10,
+         15,
+         20},
+        // A sequence never runs across suits (7-8-9 then 1 of the next).
+        {"mahjong",
+         {7, 8, 9, 10, 16, 17, 18, 27, 28, 29, 30, 32, 33, 4, 13, 22, 2, 12, 20, 25},
+         {},
+         0,
+         0,
+         0},
+        // A ghost tile counts as the red centre: with two of them, a triple.
+        {"mahjong",
+         {31, 31, 5, 0, 2, 4, 6, 9, 11, 13, 15, 18, 20, 22, 24, 27, 28, 29, 30, 32},
+         {"", "", "ghost"},
+         10,
+         0,
+         20},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        game.game_mode = c.mode;
+        for (const char* id : {"pair_growth", "straight_growth", "same_growth", "poker_straight_growth",
+                               "poker_same_growth", "poker_straight_flush_growth"}) {
+            game.upgrade_levels.set(id, 1);
+        }
+        game._reset_scratch_growth();
+        const std::size_t n = c.values.size();
+        game.cell_values = c.values;
+        game.card_suits.assign(n, "");
+        game.card_variants.assign(n, "");
+        for (std::size_t i = 0; i < c.suits_or_variants.size(); ++i) {
+            (game.game_mode == "poker" ? game.card_suits : game.card_variants)[i] = c.suits_or_variants[i];
+        }
+        game._apply_scratch_growth_rewards(game.cell_values);
+        EXPECT_EQ(game.pair_growth_bonus, c.pair) << c.mode << " " << c.values[0] << "," << c.values[1];
+        EXPECT_EQ(game.straight_growth_bonus, c.straight) << c.mode << " " << c.values[0] << "," << c.values[1];
+        EXPECT_EQ(game.same_growth_bonus, c.same) << c.mode << " " << c.values[0] << "," << c.values[1];
+    }
 }
 
 TEST_F(SettlementTest, CopyBackAfterAFullRuneReveal) {

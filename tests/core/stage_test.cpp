@@ -332,8 +332,50 @@ TEST_F(StageTest, AWholeDigitStagePlayedThroughTheScreens) {
     EXPECT_EQ(game.game_mode, "poker");
     EXPECT_EQ(game.round_index, 1);
     EXPECT_EQ(game.gold, 95);
+    EXPECT_EQ(game.stage_talent_points, 0);  // points left unspent are forfeited
     EXPECT_FALSE(game.shop_active);
     EXPECT_EQ(game.cell_values.size(), 8u);
+}
+
+// The exit and reward-shop buttons act only at a stage's end. Pressed again
+// later (a double tap, a button the screen has not yet taken down) they must
+// neither end the run nor skip what is left of the stage in play.
+TEST_F(StageTest, ExitButtonsPressedOutsideAStageEndDoNothing) {
+    struct Case {
+        const char* when;
+        int64_t round;
+        bool resolved;
+        bool shop;
+    };
+    const std::vector<Case> cases = {
+        {"rest phase", 7, true, true},
+        {"ticket in play", 7, false, false},
+        {"rest phase after an event cut the stage to this round", 20, true, true},
+    };
+    const std::vector<const char*> ops = {"_cash_out_current_run", "_show_stage_reward_shop",
+                                          "_open_stage_reward_popup", "_finish_stage_reward_shop"};
+    for (const Case& c : cases) {
+        for (const char* op : ops) {
+            game.selected_difficulty = "easy";
+            game.game_mode = "poker";
+            game.run_round_limit = 20;
+            game.round_index = c.round;
+            game.round_resolved = c.resolved;
+            game.shop_active = c.shop;
+            game.gold = 300;
+            game.stage_gold_converted = true;  // left over from the last stage end
+            game.stage_reward_shop_active = false;
+            game.ui.talent_popup.visible = false;
+            game.press(Action::of(op));
+            EXPECT_FALSE(game.run_awarded) << c.when << " " << op;
+            EXPECT_EQ(game.meta_points, 0) << c.when << " " << op;
+            EXPECT_EQ(game.game_mode, "poker") << c.when << " " << op;
+            EXPECT_EQ(game.round_index, c.round) << c.when << " " << op;
+            EXPECT_EQ(game.gold, 300) << c.when << " " << op;
+            EXPECT_FALSE(game.stage_reward_shop_active) << c.when << " " << op;
+            EXPECT_FALSE(game.ui.talent_popup.visible) << c.when << " " << op;
+        }
+    }
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ TEST_F(TicketTest, BaseWeightsFollowTheOneTalentAndTheTrinityContract) {
         {2, false, {0, 5, 1, 1, 1, 1, 1}},
         {0, true, {0, 2, 3, 88, 3, 2, 2}},
         {3, true, {0, 2, 3, 88, 3, 2, 2}},
+        {-3, false, {0, 0, 1, 1, 1, 1, 1}},  // a damaged level never weighs below nothing
     };
     for (const auto& c : cases) {
         game.upgrade_levels.set("one_weight", c.one_weight);

@@ -37,7 +37,6 @@ TEST_F(UpgradeLookupTest, EveryEffectIdOfEveryCatalogHasAName) {
     add_ids(catalogs::mahjong_talent_catalog());
     for (const char* mode : {"scratch", "poker", "mahjong"}) add_ids(catalogs::stage_reward_catalog(mode));
     add_ids(catalogs::relic_catalog());
-    add_ids(catalogs::meta_catalog());
     add_ids(catalogs::major_talent_catalog());
     add_effects(catalogs::major_talent_catalog());
     add_effects(catalogs::character_catalog());
@@ -53,8 +52,8 @@ TEST_F(UpgradeLookupTest, EveryEffectIdOfEveryCatalogHasAName) {
         EXPECT_FALSE(jtext(lookup[id], "name").empty()) << id;
         EXPECT_FALSE(jtext(lookup[id], "desc").empty()) << id;
     }
-    // 162 run effects and the 14 permanent upgrades; no stray entries.
-    EXPECT_EQ(lookup.size(), 176u);
+    // Exactly the run effects: no stray entries.
+    EXPECT_EQ(lookup.size(), 162u);
 
     // Ids that deck events make up on the fly are left to the caller.
     EXPECT_FALSE(lookup.contains("mahjong_extra_tile_5"));
@@ -84,10 +83,11 @@ TEST_F(UpgradeLookupTest, PrecedenceBetweenCatalogs) {
         {"extra_discovery", "探听者的分支效果"},
         {"mahjong_extra_tile_0", "一号信徒的分支效果"},
         {"mahjong_extra_tile_18", "一号信徒的分支效果"},
-        {"debt_relief", "契约缓冲"},
-        {"talent_discount", "熟练买手"},
     };
     for (const auto& c : cases) EXPECT_EQ(name(c.id), c.name) << c.id;
+    // Permanent upgrades live in the progress file, not in a run's counters.
+    EXPECT_FALSE(lookup.contains("debt_relief"));
+    EXPECT_FALSE(lookup.contains("talent_discount"));
 
     // Kept records are whole catalog records, not just names.
     EXPECT_EQ(lookup["merchant_bonus"], catalogs::poker_talent_catalog().back());

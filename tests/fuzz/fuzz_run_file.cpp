@@ -34,6 +34,16 @@ void check_bounded(const ScratchGame& g) {
     const int64_t lo = g.game_mode == "poker" ? 1 : 0;
     const int64_t hi = g.game_mode == "poker" ? 13 : (g.game_mode == "mahjong" ? 33 : 6);
     for (int64_t v : g.cell_values) CINDERMOTH_FUZZ_CHECK(v >= lo && v <= hi);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string& face = g.card_variants[i];
+        if (g.game_mode == "scratch") {
+            CINDERMOTH_FUZZ_CHECK(face.empty() || face == "void");
+            CINDERMOTH_FUZZ_CHECK((face == "void") == (g.cell_values[i] == 0));
+        } else {
+            CINDERMOTH_FUZZ_CHECK(face != "void");
+        }
+    }
+    for (const auto& [id, count] : g.item_inventory) CINDERMOTH_FUZZ_CHECK(count > 0);
     for (const auto& [index, value] : g.merchant_overrides) {
         CINDERMOTH_FUZZ_CHECK(index >= 0 && static_cast<std::size_t>(index) < n);
         CINDERMOTH_FUZZ_CHECK(value >= lo && value <= hi);
@@ -52,8 +62,9 @@ void check_bounded(const ScratchGame& g) {
     CINDERMOTH_FUZZ_CHECK(g.round_index >= 1 && g.run_round_limit >= g.round_index);
     CINDERMOTH_FUZZ_CHECK(g.completed_stage_count >= 0 && g.completed_stage_count <= 3);
     for (const auto& [key, copies] : g.poker_rank_bonus_copies) CINDERMOTH_FUZZ_CHECK(key >= 1 && key <= 13);
-    for (const auto& [key, copies] : g.poker_card_bonus_copies) CINDERMOTH_FUZZ_CHECK(copies <= 99);
-    for (const auto& [key, copies] : g.poker_special_card_copies) CINDERMOTH_FUZZ_CHECK(copies <= 99);
+    for (const auto& [key, copies] : g.poker_rank_bonus_copies) CINDERMOTH_FUZZ_CHECK(copies >= 0 && copies <= 999);
+    for (const auto& [key, copies] : g.poker_card_bonus_copies) CINDERMOTH_FUZZ_CHECK(copies >= 0 && copies <= 999);
+    for (const auto& [key, copies] : g.poker_special_card_copies) CINDERMOTH_FUZZ_CHECK(copies >= 0 && copies <= 999);
     for (const Json& tile : g.mahjong_wall) {
         const int64_t code = jint(tile, "tile", -1);
         CINDERMOTH_FUZZ_CHECK(code >= 0 && code <= 33);

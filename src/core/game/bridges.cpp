@@ -47,10 +47,7 @@ void ScratchGame::_ensure_between_round_event() {}
 bool ScratchGame::_has_active_between_round_event() const {
     return between_round_event.is_object() && !between_round_event.empty() && !between_round_event_resolved;
 }
-// Interim: the onboarding adds its rest tour.
-bool ScratchGame::_needs_onboarding_rest_tutorial() const { return false; }
-void ScratchGame::_maybe_open_onboarding_rest_step() {}
-// Interim: the between-round story lines come with the one-time tutorials.
+// Interim: the between-round story lines (the text is _between_round_story_text).
 void ScratchGame::_show_between_round_story_popup() {}
 // Interim: the regret-contract area adds its button styles; the rules are these.
 void ScratchGame::_open_regret_contract_popup() {
@@ -230,5 +227,13 @@ void ScratchGame::_refresh_poker_tool_actions() { ui.special_panel.visible = !ui
 bool ScratchGame::_has_revealed_ghost_card_for_choice() const { return false; }
 void ScratchGame::_end_poker_tool() {}
 void ScratchGame::_cancel_poker_tool() {}
+// Interim: the rune-table tools wait for their card or their deck sample; until
+// they do, an item that starts one stays in the bag untouched.
+void ScratchGame::_start_poker_tool(const std::string& /*mode*/, const std::string& /*item_id*/) {
+    _set_log("符纹台的工具还没有备好，这个道具先留在背包里");
+}
+void ScratchGame::_start_poker_deck_tool(const std::string& /*mode*/, const std::string& /*item_id*/) {
+    _set_log("符纹台的工具还没有备好，这个道具先留在背包里");
+}
 
 }  // namespace cindermoth

@@ -53,6 +53,9 @@ void ScratchGame::_show_character_choice() {
 }
 
 void ScratchGame::_select_character(const Json& character) {
+    // Only from the choice screen: a stale press later in the run would add
+    // the trait a second time.
+    if (!choosing_character) return;
     selected_character_id = jtext(character, "id");
     _apply_character_trait(character);
     choosing_character = false;

@@ -57,7 +57,10 @@ void ScratchGame::_use_mask_digit() {
 void ScratchGame::_choose_mask_digit_cell(int64_t index) {
     if (_drop_tools_if_round_over()) return;
     if (mask_digit_mode != "card") return;  // waiting for a digit button, not a cell
-    if (index < 0 || index >= _active_cell_count() || !_cell_revealed(index) || _cell_hidden_from_merchant(index)) {
+    // A void cell is not among the digits the merchant sees: a mask on it
+    // would spend a use and change nothing.
+    if (index < 0 || index >= _active_cell_count() || !_cell_revealed(index) || _cell_hidden_from_merchant(index) ||
+        _is_scratch_void_cell(index)) {
         _set_log("只能选择商人看得见的明牌");
         return;
     }
@@ -131,7 +134,9 @@ void ScratchGame::_use_hide_revealed() {
 
 void ScratchGame::_choose_hide_cell(int64_t index) {
     if (_drop_tools_if_round_over() || !choosing_hide_cell) return;
-    if (index < 0 || index >= _active_cell_count() || !_cell_revealed(index)) {
+    // A void cell is already outside the merchant's count, seen or unseen:
+    // hiding it would spend a use and change nothing.
+    if (index < 0 || index >= _active_cell_count() || !_cell_revealed(index) || _is_scratch_void_cell(index)) {
         _set_log("只能选择已经揭开的格子");
         return;
     }
@@ -191,6 +196,8 @@ void ScratchGame::_choose_dream_reroll_cell(int64_t index) {
     if (rng.randi_range(1, 100) <= void_chance) {
         put(cell_values, index, int64_t{0});
         put(card_variants, index, std::string("void"));
+        // Nothing is left for a false digit to cover.
+        merchant_overrides.erase(index);
         message = utf8::format("庄周梦蝶吞掉了%s：这一格变成虚无。本次虚无概率已涨到%lld%%。", before.c_str(),
                                ll(void_chance));
     } else {

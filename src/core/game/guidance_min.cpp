@@ -1,11 +1,12 @@
 // The run-start resets of the event and story flows, the debtor's
-// introduction that leads to the major talent, and the onboarding hooks of the
-// round. The one-time guides and the onboarding tour are quiet here: the round
-// only needs them not to get in the way.
+// introduction that leads to the major talent, the one-time guides, the
+// debtor's line at a quiet rest, and the onboarding tours of a first round.
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/data/characters.h"
+#include "core/data/tutorial_text.h"
 #include "core/game/run_setup_entries.h"
 #include "core/game/scratch_game.h"
 
@@ -81,6 +82,7 @@ void ScratchGame::_choose_character_intro(const Json& choice) {
     debt_extra += jint(effects, "debt_extra");
     const Json upgrades = jobject(effects, "upgrade");
     for (const auto& [id, level] : upgrades.items()) upgrade_levels[id] += as_int(level);
+    _update_rules_visibility();
     _update_hud();
     _open_character_intro_result_popup(choice);
 }
@@ -112,25 +114,52 @@ void ScratchGame::_open_major_talent_intro_popup() {
     ui.story_popup.visible = true;
 }
 
+bool ScratchGame::_tutorial_enabled() const {
+    return !fast_story_mode;
+}
+
 bool ScratchGame::_open_tutorial_once(const std::string& id, const std::string& title,
                                       const std::string& body) {
-    if (fast_story_mode || tutorial_seen.contains(id) || ui.story_popup.visible) return false;
+    // An open popup is never replaced: the guide is not recorded and waits
+    // for the next time its moment comes.
+    if (!_tutorial_enabled() || tutorial_seen.contains(id) || ui.story_popup.visible) return false;
     tutorial_seen.set(id, true);
-    _fill_story_popup_direct(title, body);
-    ui.story_popup.actions.add(run_setup::button("知道了", intro_button(), Action::of("_close_story_popup")));
-    ui.story_popup.visible = true;
+    _open_story_popup(title, body, {});
     return true;
 }
 
-// The one-time guides of the round and the onboarding tour come with their
-// texts; until then these hooks show nothing.
-void ScratchGame::_maybe_open_round_start_tutorial() {}
-void ScratchGame::_maybe_start_onboarding_tutorial() {}
-void ScratchGame::_maybe_open_cell_reveal_tutorial() {}
-void ScratchGame::_maybe_open_onboarding_merchant_step() {}
+void ScratchGame::_maybe_open_round_start_tutorial() {
+    if (!_tutorial_enabled()) return;
+    const bool debt_round = std::find(std::begin(DEBT_ROUNDS), std::end(DEBT_ROUNDS), round_index) !=
+                            std::end(DEBT_ROUNDS);
+    if (debt_round && !paid_debt_rounds.get(round_index, false)) {
+        _open_tutorial_once("first_debt_warning", "契期将至",
+                            tutorial_text::first_debt_warning_body(round_index, _debt_for_round(round_index)));
+    } else if (game_mode == "poker" && round_index == 1) {
+        _open_tutorial_once("poker_start", "第二处试炼：符纹鉴牌铺", tutorial_text::poker_start_body());
+    } else if (game_mode == "mahjong" && round_index == 1) {
+        _open_tutorial_once("mahjong_start", "第三处试炼：方纹谱台", tutorial_text::mahjong_start_body());
+    }
+}
+
+void ScratchGame::_maybe_open_cell_reveal_tutorial() {
+    // The digit table has the onboarding tour instead.
+    if (scratched_count != 1) return;
+    if (game_mode == "poker") {
+        _open_tutorial_once("poker_first_reveal", "先看纹路", tutorial_text::poker_first_reveal_body());
+    } else if (game_mode == "mahjong") {
+        _open_tutorial_once("mahjong_first_reveal", "先听纹声", tutorial_text::mahjong_first_reveal_body());
+    }
+}
+
+std::string ScratchGame::_between_round_story_text() const {
+    return tutorial_text::between_round_story_text(selected_character_id, round_index);
+}
+
+// ---- The onboarding of a first round --------------------------------------------
 
 bool ScratchGame::_is_onboarding_round() const {
-    return !onboarding_tutorial_done && !fast_story_mode && game_mode == "scratch" && round_index == 1 &&
+    return !onboarding_tutorial_done && _tutorial_enabled() && game_mode == "scratch" && round_index == 1 &&
            completed_stage_count == 0;
 }
 
@@ -140,17 +169,149 @@ void ScratchGame::_apply_onboarding_first_ticket() {
     constexpr int64_t kPreset[] = {1, 1, 3, 4, 5, 6};
     const std::size_t n = std::min(std::size(kPreset), cell_values.size());
     for (std::size_t i = 0; i < n; ++i) cell_values[i] = kPreset[i];
-    if (item_inventory.get("pair_magnet") <= 0 && _can_receive_item("pair_magnet", 1)) {
-        _add_item("pair_magnet", 1);
-    }
+    _grant_onboarding_item();
+}
+
+void ScratchGame::_grant_onboarding_item() {
+    // A full bag gets no magnet; the tour still talks about it.
+    if (item_inventory.get("pair_magnet") > 0 || _item_inventory_count() >= _item_carry_limit()) return;
+    item_inventory.set("pair_magnet", 1);
 }
 
 void ScratchGame::_maybe_force_onboarding_reveal(int64_t index) {
     if (!_is_onboarding_round()) return;
     if (index < 0 || index >= _active_cell_count() || static_cast<std::size_t>(index) >= cell_values.size())
         return;
-    const auto revealed = std::count(revealed_cells.begin(), revealed_cells.end(), true);
+    int64_t revealed = 0;
+    for (int64_t i = 0; i < _active_cell_count(); ++i) revealed += _cell_revealed(i) ? 1 : 0;
     if (revealed < 2) cell_values[static_cast<std::size_t>(index)] = 1;
+}
+
+void ScratchGame::_maybe_start_onboarding_tutorial() {
+    if (!_is_onboarding_round() || scratched_count > 0 || tutorial_seen.contains("onboarding_intro") ||
+        ui.story_popup.visible) {
+        return;
+    }
+    tutorial_seen.set("onboarding_intro", true);
+    _open_onboarding_tutorial(tutorial_text::onboarding_intro_steps(), false);
+}
+
+void ScratchGame::_maybe_open_onboarding_merchant_step() {
+    if (!_is_onboarding_round() || onboarding_tutorial_active || round_resolved || scratched_count < 2 ||
+        tutorial_seen.contains("onboarding_merchant")) {
+        return;
+    }
+    tutorial_seen.set("onboarding_merchant", true);
+    _open_onboarding_tutorial(tutorial_text::onboarding_merchant_steps(), false);
+}
+
+bool ScratchGame::_needs_onboarding_rest_tutorial() const {
+    // Fast story mode does not skip the rest tour: it is what completes the onboarding.
+    return !onboarding_tutorial_done && game_mode == "scratch" && round_index == 1 &&
+           completed_stage_count == 0 && shop_active && round_resolved;
+}
+
+void ScratchGame::_maybe_open_onboarding_rest_step() {
+    if (onboarding_tutorial_active || tutorial_seen.contains("onboarding_rest") || ui.story_popup.visible) return;
+    tutorial_seen.set("onboarding_rest", true);
+    talent_intro_seen = true;
+    _open_onboarding_tutorial(tutorial_text::onboarding_rest_steps(), true);
+}
+
+void ScratchGame::_open_onboarding_tutorial(const std::vector<Json>& steps, bool complete_on_last_step) {
+    if (steps.empty()) return;
+    onboarding_tutorial_steps = steps;
+    onboarding_tutorial_step = 0;
+    onboarding_tutorial_complete_on_close = complete_on_last_step;
+    onboarding_tutorial_active = true;
+    ui.onboarding.visible = true;
+    _show_onboarding_tutorial_step();
+}
+
+void ScratchGame::_show_onboarding_tutorial_step() {
+    if (onboarding_tutorial_step < 0 ||
+        onboarding_tutorial_step >= static_cast<int64_t>(onboarding_tutorial_steps.size())) {
+        _finish_onboarding_tutorial(false);
+        return;
+    }
+    const Json& step = onboarding_tutorial_steps[static_cast<std::size_t>(onboarding_tutorial_step)];
+    ui.onboarding.title = jtext(step, "title");
+    ui.onboarding.body = jtext(step, "body");
+    ui.onboarding.next_text = jtext(step, "button", "继续");
+    // The ring follows the laid-out screen, so it is placed after this frame.
+    defer([this] { _refresh_onboarding_focus(); });
+}
+
+void ScratchGame::_advance_onboarding_tutorial() {
+    if (!onboarding_tutorial_active) return;
+    const auto i = static_cast<std::size_t>(std::max<int64_t>(0, onboarding_tutorial_step));
+    if (i < onboarding_tutorial_steps.size() && jbool(onboarding_tutorial_steps[i], "complete_on_close")) {
+        _finish_onboarding_tutorial(true);
+        return;
+    }
+    onboarding_tutorial_step += 1;
+    if (onboarding_tutorial_step >= static_cast<int64_t>(onboarding_tutorial_steps.size())) {
+        _finish_onboarding_tutorial(onboarding_tutorial_complete_on_close);
+        return;
+    }
+    _show_onboarding_tutorial_step();
+}
+
+void ScratchGame::_skip_onboarding_tutorial() {
+    if (!onboarding_tutorial_active) return;
+    _finish_onboarding_tutorial(true);
+}
+
+void ScratchGame::_finish_onboarding_tutorial(bool mark_done) {
+    onboarding_tutorial_active = false;
+    onboarding_tutorial_steps.clear();
+    onboarding_tutorial_step = 0;
+    onboarding_tutorial_complete_on_close = false;
+    ui.onboarding.visible = false;
+    ui.onboarding.focus_visible = false;
+    if (mark_done && !onboarding_tutorial_done) {
+        onboarding_tutorial_done = true;
+        _save_progress();
+        _auto_save_run();
+    }
+}
+
+namespace {
+// The screen field each step points at; the discovery buttons are part of the
+// rest panel's column, so its ring circles that panel.
+std::string onboarding_target_widget(const std::string& target) {
+    if (target == "grid") return "cell_grid";
+    if (target == "rules") return "rule_toggle_button";
+    if (target == "talents") return "talent_toggle_button";
+    if (target == "bag") return "bag_toggle_button";
+    if (target == "merchant") return "collect_button";
+    if (target == "special") return "special_panel";
+    if (target == "shop" || target == "discovery") return "shop_panel";
+    return "board_panel";
+}
+}  // namespace
+
+bool ScratchGame::_is_onboarding_target_visible(const std::string& widget) const {
+    if (!ui.game_root.visible) return false;
+    if (widget == "cell_grid" || widget == "board_panel") return ui.board_panel.visible;
+    if (widget == "rule_toggle_button") return ui.rule_toggle_button.visible;
+    if (widget == "talent_toggle_button") return ui.talent_toggle_button.visible;
+    if (widget == "bag_toggle_button") return ui.bag_toggle_button.visible;
+    if (widget == "collect_button") return ui.collect_button.visible && ui.board_panel.visible;
+    if (widget == "special_panel") return ui.special_panel.visible;
+    if (widget == "shop_panel") return ui.shop_panel.visible;
+    return false;
+}
+
+void ScratchGame::_refresh_onboarding_focus() {
+    if (!onboarding_tutorial_active) return;
+    const auto i = static_cast<std::size_t>(std::max<int64_t>(0, onboarding_tutorial_step));
+    if (i >= onboarding_tutorial_steps.size()) return;
+    // A hidden target leaves the card at the top of the screen without a ring.
+    const std::string widget = onboarding_target_widget(jtext(onboarding_tutorial_steps[i], "target"));
+    const bool shown = _is_onboarding_target_visible(widget);
+    ui.onboarding.focus_target = shown ? widget : std::string();
+    ui.onboarding.focus_visible = shown;
 }
 
 }  // namespace cindermoth

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,21 +28,35 @@ bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-// The ten rune-table items that wait for a card as their target.
-constexpr std::string_view kPokerCellToolItems[] = {
-    "poker_peek_mirror",     "poker_gold_stamp",     "poker_score_glaze", "poker_suit_ink_item",
-    "poker_rank_up_item",    "poker_rank_down_item", "poker_wild_corner", "poker_copy_paper",
-    "poker_gold_copy_paper", "poker_single_reroll",
+struct ToolItem {
+    std::string_view item;
+    std::string_view mode;
+};
+
+// The ten rune-table items that wait for a card as their target, with the tool
+// each one starts.
+constexpr ToolItem kPokerCellToolItems[] = {
+    {"poker_peek_mirror", "peek_mirror"},
+    {"poker_gold_stamp", "gold_stamp"},
+    {"poker_score_glaze", "score_glaze"},
+    {"poker_suit_ink_item", "suit_ink"},
+    {"poker_rank_up_item", "rank_up"},
+    {"poker_rank_down_item", "rank_down"},
+    {"poker_wild_corner", "wild_corner"},
+    {"poker_copy_paper", "copy_paper"},
+    {"poker_gold_copy_paper", "gold_copy_paper"},
+    {"poker_single_reroll", "single_reroll"},
 };
 // The two that work on a sample of the deck.
-constexpr std::string_view kPokerDeckToolItems[] = {"poker_trim_knife", "poker_fusion_ticket"};
-// Rune-table items that change the deck outright.
-constexpr std::string_view kPokerDeckEditItems[] = {"poker_mulligan", "poker_face_pack_item",
-                                                    "poker_low_pack_item"};
+constexpr ToolItem kPokerDeckToolItems[] = {{"poker_trim_knife", "deck_trim"},
+                                            {"poker_fusion_ticket", "deck_fusion"}};
 
 template <std::size_t N>
-bool one_of(std::string_view id, const std::string_view (&list)[N]) {
-    return std::find(std::begin(list), std::end(list), id) != std::end(list);
+std::string_view tool_mode(std::string_view id, const ToolItem (&list)[N]) {
+    for (const auto& tool : list) {
+        if (tool.item == id) return tool.mode;
+    }
+    return {};
 }
 
 // Item id -> the round effect id its chip raises.
@@ -164,7 +179,12 @@ LevelMap ScratchGame::_choice_item_counts(const Json& effects) const {
     LevelMap counts;
     auto note = [&counts](const std::string& id, int64_t amount) {
         if (id.empty()) return;
-        counts.set(id, counts.get(id) + amount);
+        // A saved event can carry any count; the sum must not wrap into "fits".
+        int64_t sum = 0;
+        if (__builtin_add_overflow(counts.get(id), amount, &sum)) {
+            sum = amount > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+        }
+        counts.set(id, sum);
     };
     const std::string single = jtext(effects, "item");
     if (!single.empty()) note(single, 1);
@@ -331,15 +351,15 @@ bool ScratchGame::_can_use_item(std::string_view id) const {
     if (!poker) return false;
     if (id == "poker_peek_mirror") return _has_unpeeked_hidden_cell();
     if (id == "poker_single_reroll") return _has_rerollable_hidden_cell();
-    if (one_of(id, kPokerCellToolItems)) return revealed_for_merchant;
+    if (!tool_mode(id, kPokerCellToolItems).empty()) return revealed_for_merchant;
     if (id == "poker_mulligan") return hidden > 0;
     const std::string chip = chip_effect_id(id);
     if (!chip.empty()) {
         if (poker_round_bonus_upgrades.get(chip) > 0) return false;
         return id != "poker_all_in_chip" || !merchant_offer_visible;
     }
-    // The deck tools also want two distinct cards; that is checked when the deck sample is drawn.
-    if (one_of(id, kPokerDeckToolItems)) return true;
+    // Trimming or fusing needs at least two different cards to choose between.
+    if (!tool_mode(id, kPokerDeckToolItems).empty()) return _poker_sample_deck_cards(2).size() >= 2;
     return id == "poker_face_pack_item" || id == "poker_low_pack_item";
 }
 
@@ -374,11 +394,14 @@ void ScratchGame::_use_item(const std::string& id) {
         _start_pair_magnet();
         return;
     }
-    if (one_of(id, kPokerCellToolItems) || one_of(id, kPokerDeckToolItems) ||
-        one_of(id, kPokerDeckEditItems)) {
-        // The rune table's card tools and its deck are not on this table yet;
-        // the item stays in the bag untouched.
-        _set_log("符纹台的工具还没有备好，这个道具先留在背包里");
+    // The tools keep their item attached and spend it only when their action
+    // completes; cancelling leaves it in the bag.
+    if (const std::string_view mode = tool_mode(id, kPokerCellToolItems); !mode.empty()) {
+        _start_poker_tool(std::string(mode), id);
+        return;
+    }
+    if (const std::string_view mode = tool_mode(id, kPokerDeckToolItems); !mode.empty()) {
+        _start_poker_deck_tool(std::string(mode), id);
         return;
     }
 
@@ -415,6 +438,14 @@ void ScratchGame::_use_item(const std::string& id) {
     } else if (id == "poker_all_in_chip") {
         _apply_poker_round_chip("poker_item_all_in_chip");
         _set_log("孤契凭印压上了，本轮必须全揭，完整揭完收益+35%");
+    } else if (id == "poker_mulligan") {
+        // Sealed cards stay; with only sealed cards hidden the ticket is spent for nothing.
+        const int64_t redrawn = _reroll_poker_hidden_cards();
+        _set_log(utf8::format("重洗牌券洗走%lld张暗牌", ll(redrawn)));
+    } else if (id == "poker_face_pack_item") {
+        _set_log(_add_random_poker_pack(true));
+    } else if (id == "poker_low_pack_item") {
+        _set_log(_add_random_poker_pack(false));
     }
     // The quote was priced without the item: hide it, so the next press re-quotes
     // and the bargain may be tried again.
@@ -422,6 +453,19 @@ void ScratchGame::_use_item(const std::string& id) {
     _update_offer();
     _update_cells();
     _update_hud();
+}
+
+std::string ScratchGame::_add_random_poker_pack(bool face_pack) {
+    std::vector<std::string> notes;
+    for (int i = 0; i < 3; ++i) {
+        // Rank first, then suit, both from the run's generator.
+        const int64_t rank = face_pack ? rng.randi_range(11, 13) : rng.randi_range(1, 5);
+        const std::string& suit = POKER_SUITS[static_cast<std::size_t>(rng.randi_range(0, 3))];
+        _add_poker_card_bonus(rank, suit, 1);
+        notes.push_back(suit + _poker_rank_text(rank));
+    }
+    return utf8::format("%s加入命匣：%s", face_pack ? "人物牌补包" : "小牌补包",
+                        _join_strings(notes, "、").c_str());
 }
 
 void ScratchGame::_consume_poker_tool_item_if_needed() {

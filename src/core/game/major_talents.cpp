@@ -55,6 +55,9 @@ void ScratchGame::_show_major_talent_choice() {
 }
 
 void ScratchGame::_select_major_talent(const Json& talent) {
+    // Only from the choice screen: a stale press mid-run would add the effects
+    // again and deal the open round anew.
+    if (!choosing_major_talent) return;
     major_talent_id = jtext(talent, "id");
     _apply_major_talent(talent);
     choosing_major_talent = false;

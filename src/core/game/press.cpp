@@ -22,6 +22,8 @@ void ScratchGame::press(const Action& pressed) {
     if (a.op == "_open_character_intro_choice_popup") return _open_character_intro_choice_popup(a.id);
     if (a.op == "_choose_character_intro") return _choose_character_intro(a.record);
     if (a.op == "_start_after_character_intro") return _start_after_character_intro(a.record);
+    if (a.op == "_advance_onboarding_tutorial") return _advance_onboarding_tutorial();
+    if (a.op == "_skip_onboarding_tutorial") return _skip_onboarding_tutorial();
     // settlement.cpp, stage.cpp, loans_min.cpp
     if (a.op == "_on_collect_pressed") return _on_collect_pressed();
     // screen.cpp: the board's "回到门口" button

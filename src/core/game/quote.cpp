@@ -96,7 +96,7 @@ class PrizeMemo {
         if (s.first < 0 || s.first > 6 || s.last < 0 || s.last > 6) return pricer_.prize(s);
         key = (key << 8) | static_cast<uint64_t>(s.first * 8 + s.last);
         std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kBits));
-        for (;;) {
+        for (std::size_t probes = 0; probes < kSize; ++probes) {
             Entry& e = table_[slot];
             if (e.key == kEmpty) {
                 e = Entry{key, pricer_.prize(s)};
@@ -104,8 +104,8 @@ class PrizeMemo {
             }
             if (e.key == key) return e.prize;
             slot = (slot + 1) & (kSize - 1);
-            if (++probes_ > kSize) return pricer_.prize(s);  // full: score directly
         }
+        return pricer_.prize(s);  // full: score directly
     }
 
   private:
@@ -119,7 +119,6 @@ class PrizeMemo {
     };
     const DigitPricer& pricer_;
     std::vector<Entry> table_ = std::vector<Entry>(kSize);
-    std::size_t probes_ = 0;
 };
 
 // Walks every completion of the ticket depth first, digits 1 to 6 at each

@@ -2,6 +2,7 @@
 // every action taken on it, and every build saves the run, so a resume always
 // lands on the same screen.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -136,11 +137,18 @@ void ScratchGame::_open_talent_choices() {
 }
 
 void ScratchGame::_apply_talent(const Json& talent) {
-    // A card counts once: a second press on a closed popup (a double click)
-    // must not add a level nobody paid for.
-    if (!ui.talent_popup.visible) return;
-    _close_talent_popup();
+    // Only a card on show counts, and only once: a second press on a closed
+    // popup (a double click), or a stale card while the stage-reward shop
+    // borrows the overlay, must not add a level nobody paid for.
     const std::string id = jtext(talent, "id");
+    if (!ui.talent_popup.visible) return;
+    const bool offered =
+        std::any_of(ui.talent_popup.content.entries.begin(), ui.talent_popup.content.entries.end(),
+                    [&](const Entry& card) {
+                        return card.action.op == "_apply_talent" && jtext(card.action.record, "id") == id;
+                    });
+    if (!offered) return;
+    _close_talent_popup();
     if (!id.empty()) {
         upgrade_levels.set(id, upgrade_levels.get(id) + 1);
         // Taken back out when the next stage starts.

@@ -76,6 +76,9 @@ void reset_header(ScreenState& ui, const std::string& game_mode) {
 void ScratchGame::_build_rule_popup() {
     ui.rule_popup.visible = false;
     ui.rule_popup.title = kRulesTitle;
+    // Built before any run, so this is the digit board at the first difficulty;
+    // the first HUD refresh puts the detailed text in its place.
+    ui.rule_popup.body = _rules_text();
     ui.rule_popup.hint.clear();
     ui.rule_popup.content.clear();
     ui.rule_popup.actions.clear();
@@ -83,6 +86,10 @@ void ScratchGame::_build_rule_popup() {
 
 std::string ScratchGame::_detailed_rules_text() const {
     return rules_text::detailed_rules_text(game_mode, _ticket_merchant_name(), _merchant_rule_line(), _merchant_rate());
+}
+
+std::string ScratchGame::_rules_text() const {
+    return rules_text::short_rules_text(game_mode, _ticket_merchant_name(), _merchant_rate());
 }
 
 void ScratchGame::_open_rules_popup() {

@@ -274,7 +274,9 @@ using save_files::clamp_int;
 // Counts and levels of a real run stay far below these.
 constexpr int64_t kMaxLevel = 999;
 constexpr int64_t kMaxCount = 9999;
-constexpr int64_t kMaxDeckCopies = 99;
+// Growth rewards add copies every round, so a long stage can pass a hundred;
+// a thousand per card keeps a deck build quick whatever the file says.
+constexpr int64_t kMaxDeckCopies = 999;
 constexpr int64_t kMaxRounds = 999;
 constexpr std::size_t kMaxWallTiles = 512;
 
@@ -289,9 +291,15 @@ bool is_suit(std::string_view suit) {
     return std::find(suits.begin(), suits.end(), suit) != suits.end();
 }
 
+// The faces a card or a tile can carry; "void" belongs to the digit table alone.
 bool is_known_variant(std::string_view v) {
     return v.empty() || v == "gold" || v == "ghost" || v == "sealed" || v == "debt" || v == "transparent" ||
-           v == "high_score" || v == "void";
+           v == "high_score";
+}
+
+bool is_cell_variant(std::string_view mode, std::string_view v) {
+    if (mode == "scratch") return v.empty() || v == "void";
+    return is_known_variant(v);
 }
 
 // "12|红心", or with a variant "1|黑桃|gold".
@@ -306,7 +314,7 @@ bool is_card_key(std::string_view key, bool special) {
     if (!special) return second == std::string_view::npos && is_suit(rest);
     if (second == std::string_view::npos) return false;
     const std::string_view variant = rest.substr(second + 1);
-    return is_suit(rest.substr(0, second)) && !variant.empty() && variant != "void" && is_known_variant(variant);
+    return is_suit(rest.substr(0, second)) && !variant.empty() && is_known_variant(variant);
 }
 
 void bound_levels(LevelMap& map, int64_t lo, int64_t hi) {
@@ -376,8 +384,9 @@ void bound_run_values(ScratchGame& g) {
 
     LevelMap items;
     for (const auto& [id, count] : g.item_inventory) {
-        // An id no catalog knows could be neither shown, used nor discarded.
-        if (items::is_known_item(id)) items.set(id, clamp_int(count, 0, kMaxLevel));
+        // An id no catalog knows could be neither shown, used nor discarded,
+        // and an entry of no copies would fill a bag slot with nothing.
+        if (items::is_known_item(id) && count > 0) items.set(id, std::min(count, kMaxLevel));
     }
     g.item_inventory = std::move(items);
 
@@ -386,11 +395,12 @@ void bound_run_values(ScratchGame& g) {
     IntMap<int64_t> ranks;
     for (const auto& [rank, copies] : g.poker_rank_bonus_copies) {
         if (rank >= ScratchGame::POKER_RANK_MIN && rank <= ScratchGame::POKER_RANK_MAX) {
-            ranks.set(rank, clamp_int(copies, -kMaxDeckCopies, kMaxDeckCopies));
+            ranks.set(rank, clamp_int(copies, 0, kMaxDeckCopies));
         }
     }
     g.poker_rank_bonus_copies = std::move(ranks);
-    keep_card_keys(g.poker_card_bonus_copies, false, -kMaxDeckCopies, kMaxDeckCopies);
+    // Copies are only ever added here; taking cards out is the removed map's job.
+    keep_card_keys(g.poker_card_bonus_copies, false, 0, kMaxDeckCopies);
     keep_card_keys(g.poker_card_removed_copies, false, 0, kMaxCount);
     keep_card_keys(g.poker_special_card_copies, true, 0, kMaxDeckCopies);
 
@@ -402,7 +412,7 @@ void bound_run_values(ScratchGame& g) {
         const int64_t code = as_int(*tile, -1);
         if (code < 0 || code > 33) continue;
         std::string variant = jtext(entry, "variant");
-        if (!is_known_variant(variant) || variant == "void") variant.clear();
+        if (!is_known_variant(variant)) variant.clear();
         wall.push_back(Json{{"tile", code}, {"variant", variant}});
     }
     g.mahjong_wall = std::move(wall);
@@ -443,7 +453,18 @@ void bound_cells(ScratchGame& g) {
         if (!poker && !suit.empty() && !is_suit(suit)) suit.clear();
     }
     for (auto& variant : g.card_variants) {
-        if (!is_known_variant(variant)) variant.clear();
+        if (!is_cell_variant(g.game_mode, variant)) variant.clear();
+    }
+    if (g.game_mode == "scratch") {
+        // A digit is 0 exactly when the dream reroll voided its cell; any other
+        // 0 is no digit at all and reads as the lowest one.
+        for (std::size_t i = 0; i < g.cell_values.size(); ++i) {
+            if (i < g.card_variants.size() && g.card_variants[i] == "void") {
+                g.cell_values[i] = 0;
+            } else if (g.cell_values[i] == 0) {
+                g.cell_values[i] = 1;
+            }
+        }
     }
 
     const auto cells = static_cast<int64_t>(n);
@@ -522,6 +543,15 @@ bool ScratchGame::_has_run_save() const {
 }
 
 void ScratchGame::_clear_run_save() {
+    // A file we cannot read is kept aside for the player rather than deleted;
+    // either way it no longer stands where "续局" looks.
+    ConfigFile probe;
+    std::error_code ec;
+    if (std::filesystem::exists(RUN_SAVE_PATH(), ec) &&
+        save_files::load_save_file(probe, RUN_SAVE_PATH(), save_files::kMaxRunFileBytes, kRunSections) !=
+            save_files::Found::Main) {
+        set_aside_unreadable(RUN_SAVE_PATH());
+    }
     // The backup goes too: it would otherwise bring the run back.
     remove_file(RUN_SAVE_PATH());
     remove_file(backup_path_for(RUN_SAVE_PATH()));
@@ -581,16 +611,7 @@ bool ScratchGame::_load_run_save() {
     // Selections that were waiting for a press are not in the file: the run
     // resumes with every tool idle, and an item that started one is still held.
     regret_contract_confirming_sale = false;
-    mask_digit_mode.clear();
-    mask_digit_target_index = -1;
-    choosing_hide_cell = false;
-    pair_magnet_mode.clear();
-    pair_magnet_target_index = -1;
-    poker_tool_mode.clear();
-    poker_tool_target_index = -1;
-    poker_tool_item_id.clear();
-    poker_tool_deck_sample.clear();
-    dream_reroll_mode = false;
+    _clear_waiting_tool_modes();
     discard_confirm_item_id.clear();
     run_over = false;
     return true;

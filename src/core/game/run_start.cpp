@@ -18,6 +18,8 @@ void ScratchGame::_start_game(const std::string& difficulty_id) {
         return;
     }
     _clear_run_save();
+    // The run that ended before this one no longer stops saves.
+    run_over = false;
     stage_reward_shop_active = false;
 
     selected_difficulty = difficulty_id;
@@ -28,6 +30,7 @@ void ScratchGame::_start_game(const std::string& difficulty_id) {
 
     talent_purchases = 0;
     debt_extra = 0;
+    carried_debt_uncharged = 0;
     paid_debt_rounds.clear();
     run_awarded = false;
     completed_stage_count = 0;
@@ -213,12 +216,10 @@ void ScratchGame::_start_round() {
 
     _apply_round_relic_overrides();
 
-    for (int64_t i = 0; i < count; ++i) {
-        suit_peeked_cells.push_back(false);
-        revealed_cells.push_back(false);
-        peeked_cells.push_back(false);
-        hidden_from_merchant.push_back(false);
-    }
+    suit_peeked_cells.assign(static_cast<std::size_t>(count), false);
+    revealed_cells.assign(static_cast<std::size_t>(count), false);
+    peeked_cells.assign(static_cast<std::size_t>(count), false);
+    hidden_from_merchant.assign(static_cast<std::size_t>(count), false);
     // A table that dealt fewer cells than the count still gets one entry per cell.
     _pad_cell_lists();
 

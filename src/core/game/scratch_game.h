@@ -334,6 +334,18 @@ public:
     bool _needs_onboarding_rest_tutorial() const;
     void _maybe_open_onboarding_rest_step();
     void _show_between_round_story_popup();
+    std::string _between_round_story_text() const;
+    // Guides are off in fast story mode.
+    bool _tutorial_enabled() const;
+    // The onboarding tours on their own overlay: open, step, skip, finish.
+    void _grant_onboarding_item();
+    void _open_onboarding_tutorial(const std::vector<Json>& steps, bool complete_on_last_step);
+    void _show_onboarding_tutorial_step();
+    void _advance_onboarding_tutorial();
+    void _skip_onboarding_tutorial();
+    void _finish_onboarding_tutorial(bool mark_done);
+    void _refresh_onboarding_focus();
+    bool _is_onboarding_target_visible(const std::string& target) const;
 
     // ---- Area: merchant quote (quote.cpp) --------------------------------
     // Digit scoring with the run's levels and bonuses; values outside 1..6
@@ -598,6 +610,8 @@ public:
     bool _can_use_item(std::string_view id) const;
     void _use_item(const std::string& id);
     void _apply_poker_round_chip(const std::string& effect_id);
+    // Three random face (J/Q/K) or low cards join the deck; returns the log line.
+    std::string _add_random_poker_pack(bool face_pack);
     void _consume_poker_tool_item_if_needed();
     void _clear_poker_tool_state();
     bool _has_unpeeked_hidden_cell() const;
@@ -819,8 +833,6 @@ public:
     // poker_tools.cpp
     void _start_poker_tool(const std::string& mode, const std::string& item_id = "");
     void _start_poker_deck_tool(const std::string& mode, const std::string& item_id);
-    // Three random face (J/Q/K) or low cards join the deck; returns the log line.
-    std::string _add_random_poker_pack(bool face_pack);
     void _use_poker_suit_ink();
     void _use_poker_rank_up();
     void _use_poker_rank_down();
@@ -896,6 +908,8 @@ public:
     void _close_rules_popup();
     // The rules text of the current table, with the merchant's current terms.
     std::string _detailed_rules_text() const;
+    // The short rules text the rules label starts with, before the first HUD refresh.
+    std::string _rules_text() const;
     void _open_deck_popup();
     void _close_deck_popup();
     void _refresh_deck_popup();

@@ -137,9 +137,10 @@ std::string ScratchGame::_poker_card_variant(int64_t index) const { return _cell
 std::string ScratchGame::_poker_card_text(int64_t index, bool multi_line) const {
     const std::string suit = _poker_final_suit(index);
     const std::string rank = _poker_rank_text(_poker_final_rank(index));
-    const std::string variant = _poker_card_variant(index);
-    if (variant.empty()) return multi_line ? suit + "\n" + rank : suit + rank;
-    const std::string badge = _poker_variant_short_name(variant);
+    // A variant without a badge reads as a plain card rather than opening
+    // with an empty line.
+    const std::string badge = _poker_variant_short_name(_poker_card_variant(index));
+    if (badge.empty()) return multi_line ? suit + "\n" + rank : suit + rank;
     return multi_line ? badge + "\n" + suit + rank : badge + suit + rank;
 }
 
@@ -330,7 +331,7 @@ void ScratchGame::_update_cells() {
         if (all_revealed) {
             collect.text = "按结果结算";
         } else if (must_full) {
-            collect.text = "孤契：必须全";
+            collect.text = "孤契：必须全揭";
         } else if (merchant_offer_visible) {
             collect.text = utf8::format("卖给%s %lld", merchant.c_str(), static_cast<long long>(current_offer));
         } else {

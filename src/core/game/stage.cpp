@@ -65,6 +65,16 @@ void finish_stage(ScratchGame& g, const StageEnd& end) {
     g._update_hud();
 }
 
+// The exit choice and the reward shop belong to a stage whose last round is
+// settled and whose run goes on. A press left over from those screens (a
+// double tap, a button not yet taken down) must not end the run or skip the
+// rest of a stage that is already in play. The stage points tell the exit
+// apart from a rest phase whose round limit an event cut to the current round.
+bool at_stage_exit(const ScratchGame& g) {
+    return g.round_resolved && !g.run_awarded && g.round_index >= g.run_round_limit &&
+           (g.stage_talent_points > 0 || g.stage_reward_shop_active);
+}
+
 Entry popup_button(std::string text, Action action, int64_t min_height) {
     Entry e;
     e.text = std::move(text);
@@ -201,7 +211,7 @@ std::string ScratchGame::_stage_name_for_completed_count() const {
 
 void ScratchGame::_cash_out_current_run() {
     // Only from a finished stage: never from a ticket in play or twice.
-    if (!round_resolved || run_awarded) return;
+    if (!at_stage_exit(*this)) return;
     _clear_run_save();
     _mark_run_over();
     stage_reward_shop_active = false;
@@ -222,7 +232,7 @@ void ScratchGame::_cash_out_current_run() {
 // ---- Gold conversion and the reward shop ----------------------------------------
 
 void ScratchGame::_show_stage_reward_shop() {
-    if (!round_resolved || run_awarded) return;
+    if (!at_stage_exit(*this)) return;
     stage_reward_shop_active = true;
     ui.shop_panel.visible = false;
     _convert_stage_gold_to_talent_points();
@@ -293,6 +303,8 @@ std::vector<Json> ScratchGame::_stage_reward_catalog() const {
 }
 
 void ScratchGame::_open_stage_reward_popup() {
+    // The shop sells the points of a conversion already made at this exit.
+    if (!at_stage_exit(*this) || !stage_gold_converted) return;
     stage_reward_shop_active = true;
     _close_story_popup();
     Popup& popup = ui.talent_popup;

@@ -12,7 +12,9 @@ namespace cindermoth {
 
 ScratchGame::DigitWeights ScratchGame::_digit_weights() const {
     if (stage_talent_upgrades.contains("stage_trinity_apostle")) return {0, 2, 3, 88, 3, 2, 2};
-    return {0, 1 + 2 * upgrade_levels.get("one_weight"), 1, 1, 1, 1, 1};
+    // A level below 0 (only damaged data holds one) must not leave a negative
+    // weight: the draw and the merchant's enumeration divide by the total.
+    return {0, std::max<int64_t>(0, 1 + 2 * upgrade_levels.get("one_weight")), 1, 1, 1, 1, 1};
 }
 
 int64_t ScratchGame::_straight_paving_level() const {

@@ -159,7 +159,10 @@ void ScratchGame::_apply_character_growth_effects(const std::string& character_i
     for (const Json& record : _character_training_catalog(character_id)) {
         const int64_t trained = _character_upgrade_level(character_id, jtext(record, "id"));
         if (trained <= 0) continue;
-        for (const auto& [id, level] : jobject(record, "effects").items()) {
+        // Held by name: iterating items() of the returned temporary would
+        // walk a destroyed object.
+        const Json effects = jobject(record, "effects");
+        for (const auto& [id, level] : effects.items()) {
             upgrade_levels[id] += as_int(level) * trained;
         }
     }

@@ -87,9 +87,6 @@ Json ScratchGame::_upgrade_lookup() const {
                 effect_id, utf8::format("%s的分支效果", jtext(major, "name").c_str()), jtext(major, "desc"));
         }
     }
-    // The permanent upgrades are effect ids too; they come last and never
-    // rename an id that a run effect already names.
-    _merge_upgrade_catalog(lookup, _meta_catalog(), false);
     return lookup;
 }
 
