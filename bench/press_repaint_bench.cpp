@@ -8,8 +8,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <memory>
-#include <cstdio>
-#include <QTest>
 
 #include "app/main_window.h"
 
@@ -54,14 +52,12 @@ struct Table {
 class PaintMeter : public QObject {
 public:
     double pixels = 0;
-    bool dump = false;
     int widgets = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
             for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += double(r.width()) * r.height();
-            if (dump) { auto* w = static_cast<QWidget*>(watched); fprintf(stderr, "%s parent=%s %d,%d %dx%d br=%d,%d %dx%d\n", w->metaObject()->className(), w->parentWidget()? w->parentWidget()->metaObject()->className():"-", w->x(), w->y(), w->width(), w->height(), static_cast<QPaintEvent*>(event)->rect().x(), static_cast<QPaintEvent*>(event)->rect().y(), static_cast<QPaintEvent*>(event)->rect().width(), static_cast<QPaintEvent*>(event)->rect().height()); }
             ++widgets;
         }
         return false;
@@ -82,25 +78,6 @@ Table& table() {
     static Table t;
     return t;
 }
-
-void BM_Dump(benchmark::State& state) {
-    Table& t = table();
-    PaintMeter meter;
-    qApp->installEventFilter(&meter);
-    for (auto _ : state) {
-        QTest::qWait(1200);
-        fprintf(stderr, "---- press\n");
-        meter.dump = true;
-        click(t.window->cell(t.next_hidden_cell()));
-        QCoreApplication::processEvents();
-        t.window->repaint();
-        fprintf(stderr, "---- wait\n");
-        QTest::qWait(50);
-        meter.dump = false;
-    }
-    qApp->removeEventFilter(&meter);
-}
-BENCHMARK(BM_Dump)->Iterations(2);
 
 void BM_CellPressToRepaint(benchmark::State& state) {
     Table& t = table();
@@ -145,15 +122,34 @@ void BM_PressDispatchAndSync(benchmark::State& state) {
 }
 BENCHMARK(BM_PressDispatchAndSync)->Unit(benchmark::kMicrosecond);
 
+// The core's share of a press (the reveal, the quote, the run save), without
+// the window: what is left of BM_PressDispatchAndSync is the widgets' work.
+void BM_PressCoreOnly(benchmark::State& state) {
+    Table& t = table();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int cell = t.next_hidden_cell();
+        state.ResumeTiming();
+        t.window->game().press(Action::with_index("_on_cell_pressed", cell));
+        t.window->game().run_deferred();
+        state.PauseTiming();
+        t.window->sync();  // keeps the widgets in step for the next pick
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PressCoreOnly)->Unit(benchmark::kMicrosecond);
+
 void BM_SyncWithoutChange(benchmark::State& state) {
     Table& t = table();
     for (auto _ : state) t.window->sync();
 }
 BENCHMARK(BM_SyncWithoutChange)->Unit(benchmark::kMicrosecond);
 
+// Every layer of the whole window painted once, as after a resize: the most a
+// single frame can cost, against which the press figures above read.
 void BM_FullRepaint(benchmark::State& state) {
     Table& t = table();
-    for (auto _ : state) t.window->repaint();
+    for (auto _ : state) benchmark::DoNotOptimize(t.window->grab());
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
 

@@ -65,9 +65,19 @@ void EffectsLayer::chip(QPointF centre, const FeedbackEvent& e) {
     start_frames();
 }
 
+// A reveal starts a pulse and nine chips at once: their first frame is asked
+// for once, after the press has been handled.
 void EffectsLayer::start_frames() {
     if (!timer_.isActive()) timer_.start();
-    repaint_dirty();
+    if (first_frame_pending_) return;
+    first_frame_pending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            first_frame_pending_ = false;
+            repaint_dirty();
+        },
+        Qt::QueuedConnection);
 }
 
 // Only where an effect is or was last frame is repainted: the layer covers the

@@ -65,6 +65,7 @@ private:
     std::vector<Chip> chips_;
     std::vector<Pulse> pulses_;
     QRegion last_dirty_;
+    bool first_frame_pending_ = false;
 };
 
 }  // namespace cindermoth::app

@@ -187,5 +187,19 @@ TEST_F(ComboHighlightTest, FeedbackPlaysOncePerNewSignatureAndRingsFollowReveale
     EXPECT_EQ(Count("pulse", "board_panel"), 2);
 }
 
+TEST_F(ComboHighlightTest, WithMusicOffTheBurstKeepsItsSoundButNeitherCueNorDuck) {
+    game._start_table_music();
+    game.settings_music_enabled = false;
+    game.ui.feedback.clear();
+    game._show_high_combo_feedback("scratch:4个3:380:1:2:3:4");
+    EXPECT_EQ(Count("sfx", "sfx_big_combo"), 1);
+    EXPECT_EQ(Count("vibrate"), 1);
+    EXPECT_EQ(Count("music_cue"), 0);
+    EXPECT_EQ(Count("music_duck"), 0);
+    // An empty signature never plays.
+    game._show_high_combo_feedback("");
+    EXPECT_EQ(Count("sfx", "sfx_big_combo"), 1);
+}
+
 }  // namespace
 }  // namespace cindermoth

@@ -86,6 +86,30 @@ TEST_F(FeedbackTest, CellRevealPlaysWhatItsSettingsAllowAndDrawsOnlyForThat) {
     EXPECT_EQ(Find("float_text")->color, "#ffdb8ff2");
 }
 
+// The chips take their ten draws in one fixed order; a reordering would shift
+// every later deal of a seeded run.
+TEST_F(FeedbackTest, EachChipDrawsItsShapeInOneFixedOrder) {
+    game.rng.set_seed(2026);
+    Rng expected = game.rng;
+    game._emit_scratch_particles("cell:0");
+    ASSERT_EQ(game.ui.feedback.size(), 9u);
+    for (const FeedbackEvent& chip : game.ui.feedback) {
+        EXPECT_EQ(chip.kind, "chip");
+        EXPECT_EQ(chip.index, 0);
+        EXPECT_EQ(chip.alpha, expected.randf_range(0.48, 0.82));
+        EXPECT_EQ(chip.size, expected.randf_range(3.0, 7.0));
+        EXPECT_EQ(chip.height_factor, expected.randf_range(0.55, 1.15));
+        EXPECT_EQ(chip.x, expected.randf_range(-16.0, 16.0));
+        EXPECT_EQ(chip.y, expected.randf_range(-10.0, 10.0));
+        EXPECT_EQ(chip.rotation, expected.randf_range(-0.7, 0.7));
+        EXPECT_EQ(chip.drift_x, expected.randf_range(-34.0, 34.0));
+        EXPECT_EQ(chip.drift_y, expected.randf_range(-46.0, -12.0));
+        EXPECT_EQ(chip.duration, expected.randf_range(0.34, 0.52));
+        EXPECT_EQ(chip.spin, expected.randf_range(-1.4, 1.4));
+    }
+    EXPECT_EQ(game.rng.state(), expected.state());
+}
+
 TEST_F(FeedbackTest, ChipsNeedTheirCellOnScreenAndOutOfRangeCellsDoNothing) {
     // A cell that is not on screen gets no chips and draws nothing for them.
     game.ui.cells[0].visible = false;

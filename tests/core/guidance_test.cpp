@@ -153,8 +153,8 @@ TEST_F(OnboardingTest, AFirstRoundIsGuidedFromTheTableToTheRest) {
     ASSERT_TRUE(game.ui.onboarding.visible);
     EXPECT_EQ(game.ui.onboarding.focus_target, "cell_grid");
     EXPECT_TRUE(game.ui.onboarding.focus_visible);
-    EXPECT_EQ(walk_tour(), (std::vector<std::string>{"这块就是命契", "规则随时能看", "天赋改变整局",
-                                                      "背包放道具和遗物"}));
+    EXPECT_EQ(walk_tour(),
+              (std::vector<std::string>{"这块就是命契", "规则随时能看", "天赋改变整局", "背包放道具和遗物"}));
     EXPECT_FALSE(game.onboarding_tutorial_done) << "the table tour does not complete the onboarding";
 
     // The sixth cell first: the first two reveals show 1 whatever they held.

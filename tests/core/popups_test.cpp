@@ -207,6 +207,36 @@ TEST_F(PopupsTest, RulesPopupFollowsTheTableAndResetsTheHeader) {
     EXPECT_FALSE(game.ui.rule_popup.visible);
 }
 
+// Each popup can be left by its own "关闭" button, and only that button: a
+// status popup refilled many times still has exactly one.
+TEST_F(PopupsTest, EveryListPopupClosesFromItsOwnButton) {
+    game.game_mode = "poker";
+    game._record_payout_breakdown(true, "一对", 40, 40, 0, 0, 0, 0);
+    struct Case {
+        const char* open;
+        Popup ScreenState::*popup;
+        const char* close;
+        const char* font;
+    } cases[] = {
+        {"_open_rules_popup", &ScreenState::rule_popup, "_close_rules_popup", "#fff0ea"},
+        {"_open_deck_popup", &ScreenState::deck_popup, "_close_deck_popup", "#f4ffe7"},
+        {"_open_current_talents_popup", &ScreenState::status_popup, "_close_status_popup", "#fff0ea"},
+        {"_open_payout_breakdown_popup", &ScreenState::status_popup, "_close_status_popup", "#fff0ea"},
+    };
+    for (const Case& c : cases) {
+        game.press(Action::of(c.open));
+        const Popup& popup = game.ui.*c.popup;
+        ASSERT_TRUE(popup.visible) << c.open;
+        ASSERT_EQ(popup.actions.entries.size(), 1u) << c.open;
+        const Entry& close = popup.actions.entries.front();
+        EXPECT_EQ(close.text, "关闭");
+        EXPECT_EQ(close.action, Action::of(c.close));
+        EXPECT_EQ(close.look.font_color, c.font);
+        game.press(close.action);
+        EXPECT_FALSE(popup.visible) << c.close;
+    }
+}
+
 // ---- Deck popup ---------------------------------------------------------------------
 
 TEST_F(PopupsTest, DeckPopupOpensOnlyOnTheCardTables) {

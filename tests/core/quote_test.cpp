@@ -145,7 +145,8 @@ double reference_sample(const ScratchGame& g, const std::vector<int64_t>& visibl
     for (int sample = 0; sample < 240; ++sample) {
         std::vector<int64_t> values = visible;
         for (int64_t k = 0; k < unseen; ++k) {
-            values.push_back(ScratchGame::_weighted_digit_with_rng(g._digit_weights_for_context(values), sampler));
+            values.push_back(
+                ScratchGame::_weighted_digit_with_rng(g._digit_weights_for_context(values), sampler));
         }
         total += static_cast<double>(jint(g._score_values(values), "prize"));
     }

@@ -174,12 +174,12 @@ TEST_F(SettlementTest, SaleBonuses) {
         {"scratch", 1, 0, 0, -10, 40},  // sold above the truth: floor compensation
         {"scratch", 2, 0, 0, -10, 80}, {"scratch", 1, 0, 0, 0, 0},  // equal: nothing
         {"scratch", 0, 0, 1, 20, 7},                                // round(20 x 0.35)
-        {"scratch", 0, 0, 1, 0, 0},   // insurance needs the truth strictly above
-        {"scratch", 0, 1, 0, 20, 0},  // the rune table's insurance only on the rune table
-        {"poker", 0, 1, 0, 20, 4},    // round(20 x 0.2)
-        {"poker", 0, 2, 1, 20, 8 + 7},
-        {"poker", 0, 1, 0, 0, 0},
-        {"poker", 1, 1, 0, -10, 40},
+        {"scratch", 0, 0, 1, 0, 0},     // insurance needs the truth strictly above
+        {"scratch", 0, 1, 0, 20, 0},    // the rune table's insurance only on the rune table
+        {"poker", 0, 1, 0, 20, 4},      // round(20 x 0.2)
+        {"poker", 0, 2, 1, 20, 8 + 7},  // both insurances on the same gap
+        {"poker", 0, 1, 0, 0, 0},       // sold at the truth: nothing to insure
+        {"poker", 1, 1, 0, -10, 40},    // sold above the truth: the floor, not the insurance
     };
     for (const Case& c : cases) {
         SetUp();
@@ -410,12 +410,7 @@ TEST_F(SettlementTest, GrowthRewardsOnTheRuneAndSquarePatternTables) {
          15,
          20},
         // A sequence never runs across suits (7-8-9 then 1 of the next).
-        {"mahjong",
-         {7, 8, 9, 10, 16, 17, 18, 27, 28, 29, 30, 32, 33, 4, 13, 22, 2, 12, 20, 25},
-         {},
-         0,
-         0,
-         0},
+        {"mahjong", {7, 8, 9, 10, 16, 17, 18, 27, 28, 29, 30, 32, 33, 4, 13, 22, 2, 12, 20, 25}, {}, 0, 0, 0},
         // A ghost tile counts as the red centre: with two of them, a triple.
         {"mahjong",
          {31, 31, 5, 0, 2, 4, 6, 9, 11, 13, 15, 18, 20, 22, 24, 27, 28, 29, 30, 32},
@@ -441,7 +436,8 @@ TEST_F(SettlementTest, GrowthRewardsOnTheRuneAndSquarePatternTables) {
         }
         game._apply_scratch_growth_rewards(game.cell_values);
         EXPECT_EQ(game.pair_growth_bonus, c.pair) << c.mode << " " << c.values[0] << "," << c.values[1];
-        EXPECT_EQ(game.straight_growth_bonus, c.straight) << c.mode << " " << c.values[0] << "," << c.values[1];
+        EXPECT_EQ(game.straight_growth_bonus, c.straight)
+            << c.mode << " " << c.values[0] << "," << c.values[1];
         EXPECT_EQ(game.same_growth_bonus, c.same) << c.mode << " " << c.values[0] << "," << c.values[1];
     }
 }

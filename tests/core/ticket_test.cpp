@@ -167,8 +167,16 @@ TEST_F(TicketTest, ShortCellListsReadSafely) {
     game._on_cell_pressed(4);
     EXPECT_TRUE(game._cell_revealed(4));
     EXPECT_GE(game.revealed_cells.size(), 6u);
-    EXPECT_GE(game.cell_values.size(), 6u);
+    ASSERT_GE(game.cell_values.size(), 6u);
+    // The missing cells were filled with real digits, so a reroll finds them.
+    for (const int64_t v : game.cell_values) {
+        EXPECT_GE(v, 1);
+        EXPECT_LE(v, 6);
+    }
+    game.rerolls_left = 1;
     game._on_reroll_pressed();
+    EXPECT_EQ(game.rerolls_left, 0);
+    EXPECT_EQ(game.ui.log_label.text, "未揭开的5格已重新排布，封印纹不会变化。");
 }
 
 TEST_F(TicketTest, TheLastRevealSaysTheTicketIsOpen) {

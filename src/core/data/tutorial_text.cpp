@@ -50,8 +50,9 @@ std::string mahjong_first_reveal_body() {
 
 std::vector<Json> onboarding_intro_steps() {
     return {
-        step("grid", "这块就是命契",
-             "每一格下面都藏着一个数字。揭开的格子会亮出来，没揭开的仍是风险。\n先看一点，再决定要不要继续。"),
+        step(
+            "grid", "这块就是命契",
+            "每一格下面都藏着一个数字。揭开的格子会亮出来，没揭开的仍是风险。\n先看一点，再决定要不要继续。"),
         step("rules", "规则随时能看",
              "规则按钮会说明这张契台怎么结算。数字台上，对子、连顺和同号最要紧，三个同号就开始值钱了。"),
         step("talents", "天赋改变整局",
@@ -62,8 +63,9 @@ std::vector<Json> onboarding_intro_steps() {
 }
 
 std::vector<Json> onboarding_merchant_steps() {
-    Json try_it = step("special", "下方会出现可用道具",
-                       "对子磁石已经出现在下方面板：先点它，再点一个暗格，最后点一个揭开的1。暗格会翻成1，凑出三个1。");
+    Json try_it =
+        step("special", "下方会出现可用道具",
+             "对子磁石已经出现在下方面板：先点它，再点一个暗格，最后点一个揭开的1。暗格会翻成1，凑出三个1。");
     try_it["button"] = "去试试";
     return {
         step("merchant", "陆铁算盘可以收契",
@@ -73,13 +75,15 @@ std::vector<Json> onboarding_merchant_steps() {
 }
 
 std::vector<Json> onboarding_rest_steps() {
-    Json discovery = step("discovery", "下方是探索入口",
-                          "探索是在找机会：人物、道具、遗物和契约事件，有时还会改变之后的牌组。每回合次数有限，值得想一想。");
+    Json discovery = step(
+        "discovery", "下方是探索入口",
+        "探索是在找机会：人物、道具、遗物和契约事件，有时还会改变之后的牌组。每回合次数有限，值得想一想。");
     discovery["button"] = "完成教程";
     discovery["complete_on_close"] = true;
     return {
         step("shop", "休整不只是结束",
-             "结算一份命契后就来到休整：拿天赋、处理事件、清契约，或为下一份命契做准备。灵印既是分数，也是周转的本钱。"),
+             "结算一份命契后就来到休整：拿天赋、处理事件、清契约，或为下一份命契做准备。灵印既是分数，也是周"
+             "转的本钱。"),
         discovery,
     };
 }

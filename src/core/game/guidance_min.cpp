@@ -130,11 +130,12 @@ bool ScratchGame::_open_tutorial_once(const std::string& id, const std::string& 
 
 void ScratchGame::_maybe_open_round_start_tutorial() {
     if (!_tutorial_enabled()) return;
-    const bool debt_round = std::find(std::begin(DEBT_ROUNDS), std::end(DEBT_ROUNDS), round_index) !=
-                            std::end(DEBT_ROUNDS);
+    const bool debt_round =
+        std::find(std::begin(DEBT_ROUNDS), std::end(DEBT_ROUNDS), round_index) != std::end(DEBT_ROUNDS);
     if (debt_round && !paid_debt_rounds.get(round_index, false)) {
-        _open_tutorial_once("first_debt_warning", "契期将至",
-                            tutorial_text::first_debt_warning_body(round_index, _debt_for_round(round_index)));
+        _open_tutorial_once(
+            "first_debt_warning", "契期将至",
+            tutorial_text::first_debt_warning_body(round_index, _debt_for_round(round_index)));
     } else if (game_mode == "poker" && round_index == 1) {
         _open_tutorial_once("poker_start", "第二处试炼：符纹鉴牌铺", tutorial_text::poker_start_body());
     } else if (game_mode == "mahjong" && round_index == 1) {
@@ -212,7 +213,8 @@ bool ScratchGame::_needs_onboarding_rest_tutorial() const {
 }
 
 void ScratchGame::_maybe_open_onboarding_rest_step() {
-    if (onboarding_tutorial_active || tutorial_seen.contains("onboarding_rest") || ui.story_popup.visible) return;
+    if (onboarding_tutorial_active || tutorial_seen.contains("onboarding_rest") || ui.story_popup.visible)
+        return;
     tutorial_seen.set("onboarding_rest", true);
     talent_intro_seen = true;
     _open_onboarding_tutorial(tutorial_text::onboarding_rest_steps(), true);

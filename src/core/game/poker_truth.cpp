@@ -161,8 +161,10 @@ double ScratchGame::_expected_poker_prize_for_visible() const {
 // ---- The fake card's last step ------------------------------------------------------
 
 void ScratchGame::_apply_poker_fake_rank(int64_t rank) {
+    if (_drop_tools_if_round_over()) return;
     const int64_t target = poker_tool_target_index;
     if (target < 0 || rank < POKER_RANK_MIN || rank > POKER_RANK_MAX) return _cancel_poker_tool();
+    if (poker_tool_mode != "fake_rank_choice") return;
     merchant_overrides.set(target, rank);
     merchant_suit_overrides.erase(target);
     poker_fake_used = true;

@@ -24,7 +24,7 @@ void ScratchGame::press(const Action& pressed) {
     if (a.op == "_start_after_character_intro") return _start_after_character_intro(a.record);
     if (a.op == "_advance_onboarding_tutorial") return _advance_onboarding_tutorial();
     if (a.op == "_skip_onboarding_tutorial") return _skip_onboarding_tutorial();
-    // settlement.cpp, stage.cpp, loans_min.cpp
+    // settlement.cpp, stage.cpp, loans.cpp
     if (a.op == "_on_collect_pressed") return _on_collect_pressed();
     // screen.cpp: the board's "回到门口" button
     if (a.op == "_show_menu") return _show_menu();
@@ -35,6 +35,8 @@ void ScratchGame::press(const Action& pressed) {
     if (a.op == "_buy_stage_reward") return _buy_stage_reward(a.record);
     if (a.op == "_finish_stage_reward_shop") return _finish_stage_reward_shop();
     if (a.op == "_accept_loan_offer") return _accept_loan_offer(a.index);
+    if (a.op == "_borrow_loan_from_button") return _borrow_loan_from_button(a.index);
+    if (a.op == "_repay_loan") return _repay_loan(a.index);
     if (a.op == "_confirm_regret_contract_sale") return _confirm_regret_contract_sale();
     if (a.op == "_use_regret_contract") return _use_regret_contract();
     // rest.cpp, items.cpp, story.cpp, status_popup.cpp
@@ -61,6 +63,21 @@ void ScratchGame::press(const Action& pressed) {
     if (a.op == "_negotiate_merchant_offer") return _negotiate_merchant_offer();
     if (a.op == "_cancel_pair_magnet") return _cancel_pair_magnet();
     if (a.op == "_open_payout_breakdown_popup") return _open_payout_breakdown_popup();
+    // poker_tools.cpp, poker_truth.cpp
+    if (a.op == "_use_poker_suit_ink") return _use_poker_suit_ink();
+    if (a.op == "_use_poker_rank_up") return _use_poker_rank_up();
+    if (a.op == "_use_poker_rank_down") return _use_poker_rank_down();
+    if (a.op == "_use_poker_fake_card") return _use_poker_fake_card();
+    if (a.op == "_use_poker_ghost_choice") return _use_poker_ghost_choice();
+    if (a.op == "_cancel_poker_tool") return _cancel_poker_tool();
+    if (a.op == "_apply_poker_suit_choice") return _apply_poker_suit_choice(a.id);
+    if (a.op == "_apply_poker_ghost_rank_choice") return _apply_poker_ghost_rank_choice(a.index);
+    if (a.op == "_apply_poker_ghost_suit_choice") return _apply_poker_ghost_suit_choice(a.id);
+    if (a.op == "_apply_poker_fake_rank") return _apply_poker_fake_rank(a.index);
+    if (a.op == "_apply_poker_trim_item_choice") return _apply_poker_trim_item_choice(a.record);
+    if (a.op == "_apply_poker_fusion_item_choice") {
+        return _apply_poker_fusion_item_choice(jobject(a.record, "left"), jobject(a.record, "right"));
+    }
     // rules_popup.cpp
     if (a.op == "_open_rules_popup") return _open_rules_popup();
     if (a.op == "_close_rules_popup") return _close_rules_popup();

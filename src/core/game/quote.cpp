@@ -137,7 +137,12 @@ void enumerate(const DigitPricer& pricer, PrizeMemo& memo, const digit_scoring::
         digit_scoring::Summary next = s;
         next.add(d);
         const double p = probability * static_cast<double>(w[static_cast<std::size_t>(d)]) / total;
-        enumerate(pricer, memo, next, pricer.after(w, d), unseen_left - 1, p, accumulator);
+        if (unseen_left == 1) {
+            // The last unseen digit: no weights are needed past it.
+            accumulator += p * static_cast<double>(memo.prize(next));
+        } else {
+            enumerate(pricer, memo, next, pricer.after(w, d), unseen_left - 1, p, accumulator);
+        }
     }
 }
 
@@ -190,9 +195,16 @@ Json ScratchGame::_score_uniformity_values(const std::vector<int64_t>& values) c
 
 Json ScratchGame::_score_current_truth() const {
     if (game_mode == "poker") return _score_poker_truth();
-    // The square-pattern table scores with its own rules; until those are in,
-    // its tickets are worth nothing rather than digit nonsense.
-    if (game_mode == "mahjong") return Json{{"name", ""}, {"prize", 0}};
+    if (game_mode == "mahjong") {
+        // The whole dealt ticket, hidden tiles included.
+        std::vector<int64_t> tiles;
+        std::vector<std::string> variants;
+        for (int64_t i = 0; i < _active_cell_count(); ++i) {
+            tiles.push_back(_cell_value(i));
+            variants.push_back(_mahjong_card_variant(i));
+        }
+        return _score_mahjong_tiles(tiles, variants);
+    }
     return _score_values(_scratch_all_truth_values());
 }
 

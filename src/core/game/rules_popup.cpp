@@ -71,6 +71,42 @@ void reset_header(ScreenState& ui, const std::string& game_mode) {
 }
 }  // namespace
 
+// ---- Close buttons ---------------------------------------------------------------------
+
+Entry ScratchGame::_popup_close_button(const std::string& op, const std::string& bg, const std::string& border,
+                                       const std::string& font) {
+    Entry e;
+    e.kind = EntryKind::Button;
+    e.text = "关闭";
+    e.row = "popup_header";
+    e.look.style = "tab";
+    e.look.bg = bg;
+    e.look.border = border;
+    e.look.font_color = font;
+    e.look.font_size = 14;
+    e.look.min_width = 82;
+    e.look.min_height = 40;
+    e.action = Action::of(op);
+    return e;
+}
+
+namespace {
+// Without its close button a popup could never be left, so every opening
+// makes sure the button is there, built or not.
+void ensure_close_button(Popup& popup, const Entry& close) {
+    if (popup.actions.entries.size() == 1 && popup.actions.entries.front() == close) return;
+    popup.actions.clear();
+    popup.actions.add(close);
+}
+
+Entry rules_close_button() {
+    return ScratchGame::_popup_close_button("_close_rules_popup", "#3b2422", "#b98678", "#fff0ea");
+}
+Entry deck_close_button() {
+    return ScratchGame::_popup_close_button("_close_deck_popup", "#263020", "#8bab70", "#f4ffe7");
+}
+}  // namespace
+
 // ---- Rules popup ----------------------------------------------------------------------
 
 void ScratchGame::_build_rule_popup() {
@@ -81,7 +117,7 @@ void ScratchGame::_build_rule_popup() {
     ui.rule_popup.body = _rules_text();
     ui.rule_popup.hint.clear();
     ui.rule_popup.content.clear();
-    ui.rule_popup.actions.clear();
+    ensure_close_button(ui.rule_popup, rules_close_button());
 }
 
 std::string ScratchGame::_detailed_rules_text() const {
@@ -94,6 +130,7 @@ std::string ScratchGame::_rules_text() const {
 
 void ScratchGame::_open_rules_popup() {
     _update_rules_visibility();
+    ensure_close_button(ui.rule_popup, rules_close_button());
     ui.rule_popup.visible = true;
 }
 
@@ -115,7 +152,7 @@ void ScratchGame::_build_deck_popup() {
     ui.deck_popup.title = kDeckTitle;
     ui.deck_popup.hint = kDeckHint;
     ui.deck_popup.content.clear();
-    ui.deck_popup.actions.clear();
+    ensure_close_button(ui.deck_popup, deck_close_button());
 }
 
 void ScratchGame::_open_deck_popup() {
@@ -124,6 +161,7 @@ void ScratchGame::_open_deck_popup() {
         return;
     }
     _refresh_deck_popup();
+    ensure_close_button(ui.deck_popup, deck_close_button());
     ui.deck_popup.visible = true;
 }
 

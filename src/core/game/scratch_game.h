@@ -214,6 +214,10 @@ public:
     int64_t poker_tool_target_index = -1;   // transient
     std::string poker_tool_item_id;         // transient
     std::vector<Json> poker_tool_deck_sample;  // transient
+    // What the wild corner's card was before it turned ghost, so a cancel puts
+    // it back; read only while that tool waits for its rank or suit.
+    std::string poker_wild_corner_restore_variant;  // transient
+    int64_t poker_wild_corner_restore_rank = 0;     // transient, 0 = no rank was set
 
     // ---- Poker stage -----------------------------------------------------
     IntMap<int64_t> poker_rank_bonus_copies;
@@ -396,7 +400,7 @@ public:
     std::vector<int64_t> _mahjong_high_combo_cell_indices() const;
     std::string _poker_combo_suit_group(const std::string& suit) const;
 
-    // ---- Area: mahjong scoring (mahjong.cpp) ----
+    // ---- Area: mahjong scoring (mahjong_scoring.cpp) ----
     // The square-pattern table's own quote: the revealed tiles' score.
     void _update_mahjong_offer();
     // Score result {"name", "prize", "win", "win_prize"} of the given tiles.
@@ -478,7 +482,7 @@ public:
     void _clear_paid_talent_upgrades_for_next_stage();
     int64_t _stage_start_gold() const;
 
-    // ---- Area: loans, the least a shortfall needs (loans_min.cpp) --------
+    // ---- Area: loan account (loans.cpp) ----------------------------------
     int64_t _loan_limit() const;
     int64_t _loan_remaining_limit() const;
     double _loan_interest_rate() const;
@@ -492,9 +496,22 @@ public:
     void _open_loan_offer_popup(int64_t required_amount);
     void _accept_loan_offer(int64_t amount);
     void _borrow_loan(int64_t amount, bool close_popup);
+    // Borrows the whole remaining limit without a word; returns the amount.
     int64_t _borrow_to_loan_limit_quiet();
+    // The rest screen's borrow button: like the offer, but no popup to close.
+    void _borrow_loan_from_button(int64_t amount);
+    void _repay_loan(int64_t amount);
+    std::string _loan_status_text() const;
     // The loan rows of the rest screen.
     void _add_loan_shop_actions();
+
+    // ---- Area: item merchants (merchants.cpp) ----------------------------
+    std::vector<int64_t> _fixed_item_merchant_rounds() const;
+    // The earliest fixed merchant round reached and not yet shown, or 0.
+    int64_t _due_fixed_item_merchant_round() const;
+    void _mark_fixed_item_merchant_seen(int64_t merchant_round);
+    // The merchant's stall for this table; kind "fixed" or "random".
+    Json _travelling_merchant_event(const std::string& kind) const;
 
     // ---- Area: run end (run_end.cpp) -------------------------------------
     int64_t _calculated_meta_points(bool won, std::string_view payout_mode = "") const;
@@ -859,8 +876,11 @@ public:
     void _apply_poker_trim_item_choice(const Json& card);
     void _apply_poker_fusion_item_choice(const Json& left, const Json& right);
 
-    // ---- Area: mahjong table (mahjong.cpp) -------------------------------
+    // ---- Area: mahjong table (mahjong_wall.cpp) --------------------------
+    // An effect's level in the run's counters plus the stage's.
+    int64_t _mahjong_upgrade_level(const std::string& id) const;
     std::string _mahjong_card_text(int64_t index, bool multi_line) const;
+    // Ascending indices of the revealed cells that form visible groups.
     std::vector<int64_t> _mahjong_highlighted_cell_indices() const;
     void _apply_mahjong_cell_style(CellView& cell, int64_t index) const;
     std::string _mahjong_phase_text() const;
@@ -871,6 +891,9 @@ public:
     // The wall as the deck popup shows it.
     int64_t _mahjong_deck_tile_count(int64_t code) const;
     IntMap<std::vector<std::string>> _mahjong_enchanted_cards_by_tile() const;
+    // A new shuffled wall of {"tile", "variant"} entries; its last one is drawn first.
+    std::vector<Json> _mahjong_new_wall() const;
+    std::string _mahjong_rank_text(int64_t rank) const;
     std::string _mahjong_tile_text(int64_t code) const;
     std::string _mahjong_variant_short_name(std::string_view variant) const;
 
@@ -918,6 +941,9 @@ public:
     Entry _deck_section_label(const std::string& text) const;
     // One tile of the deck grid: shown only, never pressable.
     Entry _deck_card(const std::string& text, const std::string& variant, bool special) const;
+    // The "关闭" button of a list popup's header row, in the tab skin.
+    static Entry _popup_close_button(const std::string& op, const std::string& bg, const std::string& border,
+                                     const std::string& font);
 
     // ---- Area: feedback (feedback.cpp) -----------------------------------
     // A brief scale pulse of the named control ("result_panel", "collect_button", a cell "cell:3").

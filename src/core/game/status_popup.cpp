@@ -32,6 +32,12 @@ void ScratchGame::_open_status_popup(const std::string& title, const std::string
     ui.status_popup.title = title;
     ui.status_popup.hint = hint;
     _clear_status_popup_content();
+    // The header's close button is not a row: it outlives every refilling.
+    const Entry close = _popup_close_button("_close_status_popup", "#3b2422", "#b98678", "#fff0ea");
+    if (ui.status_popup.actions.entries.size() != 1 || ui.status_popup.actions.entries.front() != close) {
+        ui.status_popup.actions.clear();
+        ui.status_popup.actions.add(close);
+    }
     ui.status_popup.visible = true;
     // Opened from inside another popup (the story popup's quick buttons), it
     // must still show on top.
@@ -42,10 +48,7 @@ void ScratchGame::_close_status_popup() {
     ui.status_popup.visible = false;
 }
 
-void ScratchGame::_clear_status_popup_content() {
-    ui.status_popup.content.clear();
-    ui.status_popup.actions.clear();
-}
+void ScratchGame::_clear_status_popup_content() { ui.status_popup.content.clear(); }
 
 void ScratchGame::_add_status_section(const std::string& title) {
     Entry e;

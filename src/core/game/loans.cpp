@@ -1,7 +1,6 @@
-// The black-umbrella loan, as far as a shortfall needs it: the limit, the
-// rate, the interest step of each bought round, the loan offer that opens
-// when the purse is short, and the quiet draw to the limit. The rest-screen
-// loan rows and repaying belong to the full loan account.
+// The black-umbrella loan account: the limit, the rate, the interest step of
+// each bought round, the loan offer that opens whenever a payment falls
+// short, borrowing and repaying, and the loan rows of the rest screen.
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,25 @@
 #include "core/platform/utf8.h"
 
 namespace cindermoth {
+
+namespace {
+
+constexpr const char* kUmbrellaSealLine = "黑伞旧印生效：这笔账只能在阶段结算时强制清偿。";
+
+Entry loan_button(std::string text, Action action, bool enabled) {
+    Entry e;
+    e.kind = EntryKind::Button;
+    e.text = std::move(text);
+    e.enabled = enabled;
+    e.look.style = "contract";
+    e.look.font_color = "#fff3ce";
+    e.look.font_size = 15;
+    e.look.min_height = 52;
+    e.action = std::move(action);
+    return e;
+}
+
+}  // namespace
 
 int64_t ScratchGame::_loan_limit() const {
     int64_t limit = LOAN_LIMIT + loan_limit_bonus;
@@ -142,6 +160,71 @@ int64_t ScratchGame::_borrow_to_loan_limit_quiet() {
     gold += amount;
     loan_balance += amount;
     return amount;
+}
+
+void ScratchGame::_borrow_loan_from_button(int64_t amount) {
+    _borrow_loan(amount, false);
+}
+
+void ScratchGame::_repay_loan(int64_t amount) {
+    if (amount <= 0 || loan_balance <= 0 || gold <= 0) return;
+    // The old umbrella seal lets the debt be taken only by the stage's
+    // settlement; the rest screen offers no repayment then, and a stray press
+    // must not settle it early either.
+    if (upgrade_levels.get("relic_black_umbrella_badge") > 0) {
+        _set_log(kUmbrellaSealLine);
+        return;
+    }
+    const int64_t paid = std::min({amount, gold, loan_balance});
+    gold -= paid;
+    loan_balance -= paid;
+    _set_log(loan_balance > 0
+                 ? utf8::format("你还给黑伞放印人%lld灵印，黑伞账册还欠%lld灵印。", static_cast<long long>(paid),
+                                static_cast<long long>(loan_balance))
+                 : utf8::format("你还给黑伞放印人%lld灵印，黑伞账册已经结清。", static_cast<long long>(paid)));
+    _update_hud();
+    if (static_cast<int64_t>(cell_values.size()) >= _active_cell_count()) _update_cells();
+    if (shop_active) {
+        _show_talent_shop();
+    } else {
+        _refresh_special_actions();
+    }
+}
+
+std::string ScratchGame::_loan_status_text() const {
+    if (loan_balance > 0) {
+        return utf8::format("黑伞账册：欠%lld/%lld，下回合将滚%lld", static_cast<long long>(loan_balance),
+                            static_cast<long long>(_loan_limit()), static_cast<long long>(_loan_next_balance()));
+    }
+    return utf8::format("黑伞账册：眼下没有欠印，最多可借%lld灵印", static_cast<long long>(_loan_limit()));
+}
+
+void ScratchGame::_add_loan_shop_actions() {
+    if (!loan_unlocked) return;
+    Entry status;
+    status.kind = EntryKind::Label;
+    status.text = _loan_status_text();
+    status.look.style = "label";
+    status.look.font_size = 14;
+    status.look.font_color = "#e8b4a8";
+    ui.shop_options.add(std::move(status));
+
+    const int64_t remaining = _loan_remaining_limit();
+    ui.shop_options.add(loan_button(utf8::format("向黑伞借50灵印（剩余额度%lld）", static_cast<long long>(remaining)),
+                                    Action::with_index("_borrow_loan_from_button", 50), remaining > 0));
+
+    if (upgrade_levels.get("relic_black_umbrella_badge") > 0 && loan_balance > 0) {
+        Entry seal;
+        seal.kind = EntryKind::Label;
+        seal.text = kUmbrellaSealLine;
+        seal.look.style = "label";
+        seal.look.font_size = 14;
+        seal.look.font_color = "#e8b4a8";
+        ui.shop_options.add(std::move(seal));
+        return;
+    }
+    ui.shop_options.add(
+        loan_button("结清50", Action::with_index("_repay_loan", 50), loan_balance > 0 && gold > 0));
 }
 
 }  // namespace cindermoth
