@@ -229,11 +229,12 @@ void MainWindow::_build_ui() {
     page->setAutoFillBackground(false);  // setWidget turned it on; the backdrop must show through
 
     // Overlays in their stacking order, then the effects layer over all.
-    rule_ = build_popup("rule", 0.62, QSize(460, 560), false);
-    deck_ = build_popup("deck", 0.62, QSize(460, 560), false);
-    status_ = build_popup("status", 0.66, QSize(470, 600), false);
-    talent_ = build_popup("talent", 0.66, QSize(470, 560), false);
-    story_ = build_popup("story", 0.74, QSize(500, 620), true);
+    // name, shade, panel, background, border, header row, hint colour, list height, row spacing, story
+    rule_ = build_popup({"rule", 0.68, {500, 660}, "#1b1319", "#d0aa5a", true, "#cdd4b7", 560, 10, false});
+    deck_ = build_popup({"deck", 0.68, {500, 660}, "#171a13", "#91b06f", true, "#cdd4b7", 540, 10, false});
+    status_ = build_popup({"status", 0.68, {500, 660}, "#17131d", "#9e80c0", true, "#cdd4b7", 540, 8, false});
+    talent_ = build_popup({"talent", 0.72, {500, 600}, "#1b1319", "#d4a85a", false, "#c5b8a0", 450, 8, false});
+    story_ = build_popup({"story", 0.74, {500, 620}, "#1b1319", "#b98755", false, "#b9a98f", 0, 8, true});
     mobile_scroll_->_setup_mobile_scroll(rule_.list_scroll);
     mobile_scroll_->_setup_mobile_scroll(deck_.list_scroll);
     mobile_scroll_->_setup_mobile_scroll(status_.list_scroll);
@@ -265,10 +266,11 @@ void MainWindow::_build_ui() {
     row->addWidget(skip);
     row->addWidget(onboarding_next_, 1);
     card_layout->addLayout(row);
-    auto* centre = new QVBoxLayout(onboarding_overlay_);
-    centre->addStretch(3);
-    centre->addWidget(card, 0, Qt::AlignHCenter);
-    centre->addStretch(1);
+    onboarding_layout_ = new QVBoxLayout(onboarding_overlay_);
+    onboarding_layout_->setContentsMargins(10, 24, 10, 24);
+    onboarding_layout_->addStretch(3);
+    onboarding_layout_->addWidget(card, 0, Qt::AlignHCenter);
+    onboarding_layout_->addStretch(1);
     onboarding_overlay_->hide();
 
     _build_effects_layer(screen_);
@@ -475,27 +477,43 @@ void MainWindow::_build_game(QVBoxLayout* root) {
 
 void MainWindow::_build_effects_layer(QWidget* screen) { effects_layer_ = new EffectsLayer(screen); }
 
-PopupView MainWindow::build_popup(const QString& name, double shade_alpha, QSize min_size, bool story) {
+PopupView MainWindow::build_popup(const PopupFrame& frame) {
     const bool hc = game_->settings_high_contrast;
     PopupView v;
-    v.overlay = new Overlay(shade_alpha, screen_);
-    v.overlay->setObjectName(name + "_popup_overlay");
-    v.panel = new StyledPanel(colors::flat_box(colors::style("#1b1319", "#b98755", 8, 2)), v.overlay);
-    v.panel->setMinimumSize(min_size);
-    v.panel->setMaximumWidth(std::max(min_size.width(), 520));
+    v.overlay = new Overlay(frame.shade_alpha, screen_);
+    v.overlay->setObjectName(QString(frame.name) + "_popup_overlay");
+    v.panel = new StyledPanel(colors::flat_box(colors::style(frame.bg, frame.border, 8, 2)), v.overlay);
+    v.panel->setMinimumSize(frame.min_size);
+    v.panel->setMaximumWidth(std::max(frame.min_size.width(), 520));
     auto* layout = new QVBoxLayout(v.panel);
     layout->setContentsMargins(v.panel->content_margins(14, 14, 12, 12));
-    layout->setSpacing(8);
-    v.title = make_label("", 22, to_qcolor(colors::ui_text_color("#f6d06d", hc)), Qt::AlignCenter, true);
-    v.hint = make_label("", 13, to_qcolor(colors::ui_text_color("#b9a98f", hc)), Qt::AlignCenter, true);
-    layout->addWidget(v.title);
+    layout->setSpacing(frame.story ? 8 : 10);
+    const QColor gold = to_qcolor(colors::ui_text_color("#f6d06d", hc));
+    if (frame.header) {
+        // Title on the left, the close button (a header entry of the core) on the right.
+        auto* header = new QHBoxLayout;
+        header->setSpacing(8);
+        v.title = make_label("", 20, gold, Qt::AlignLeft | Qt::AlignVCenter, true);
+        header->addWidget(v.title, 1);
+        v.header_actions = new QHBoxLayout;
+        v.header_actions->setSpacing(8);
+        header->addLayout(v.header_actions);
+        layout->addLayout(header);
+    } else {
+        v.title = make_label("", 22, gold, Qt::AlignCenter, true);
+        layout->addWidget(v.title);
+    }
+    v.hint = make_label("", 13, to_qcolor(colors::ui_text_color(frame.hint_color, hc)),
+                        frame.header ? Qt::AlignLeft : Qt::AlignCenter, true);
     layout->addWidget(v.hint);
-    if (story) {
+    const QColor ink = to_qcolor(colors::ui_text_color("#eadcc2", hc));
+    if (frame.story) {
+        // A text area that never scrolls: a tap on it turns the page.
         auto* body = new ClickLabel;
         QFont f = body->font();
         f.setPixelSize(14);
         body->setFont(f);
-        set_text_color(body, to_qcolor(colors::ui_text_color("#eadcc2", hc)));
+        set_text_color(body, ink);
         body->setWordWrap(true);
         body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         body->setMinimumHeight(420);
@@ -507,27 +525,33 @@ PopupView MainWindow::build_popup(const QString& name, double shade_alpha, QSize
         };
         v.body = body;
         layout->addWidget(v.body, 1);
-    } else {
-        v.body = make_label("", 14, to_qcolor(colors::ui_text_color("#eadcc2", hc)), Qt::AlignLeft | Qt::AlignTop, true);
-        layout->addWidget(v.body);
     }
     auto* list = new QWidget;
     v.content = new QVBoxLayout(list);
     v.content->setContentsMargins(0, 0, 0, 0);
-    v.content->setSpacing(8);
+    v.content->setSpacing(frame.content_spacing);
     auto* list_page = new QWidget;
     auto* list_column = new QVBoxLayout(list_page);
     list_column->setContentsMargins(0, 0, 0, 0);
+    list_column->setSpacing(frame.content_spacing);
+    if (!frame.story) {
+        // Long texts (the rules) scroll with the list, by finger or mouse.
+        v.body = make_label("", 14, ink, Qt::AlignLeft | Qt::AlignTop, true);
+        v.body->hide();
+        list_column->addWidget(v.body);
+    }
     list_column->addWidget(list);
     list_column->addStretch(1);
     v.list_scroll = new QScrollArea;
     v.list_scroll->setFrameShape(QFrame::NoFrame);
     v.list_scroll->setWidgetResizable(true);
+    v.list_scroll->setFocusPolicy(Qt::NoFocus);
     v.list_scroll->viewport()->setAutoFillBackground(false);
     v.list_scroll->setWidget(list_page);
     list_page->setAutoFillBackground(false);  // after setWidget, which turns it on
-    layout->addWidget(v.list_scroll, story ? 0 : 1);
-    if (story) v.list_scroll->hide();
+    if (frame.scroll_min_height > 0) v.list_scroll->setMinimumHeight(frame.scroll_min_height);
+    layout->addWidget(v.list_scroll, frame.story ? 0 : 1);
+    if (frame.story) v.list_scroll->hide();
     auto* actions = new QWidget;
     v.actions = new QVBoxLayout(actions);
     v.actions->setContentsMargins(0, 0, 0, 0);
@@ -766,16 +790,16 @@ QWidget* MainWindow::entry_widget(const Entry& entry) {
     button->setMinimumHeight(look.min_height > 0 ? static_cast<int>(look.min_height) : 44);
     if (look.min_width > 0) button->setMinimumWidth(static_cast<int>(look.min_width));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    button->set_word_wrap(true);  // after the policy, which carries the height-for-width flag
     const Action action = entry.action;
     connect(button, &QAbstractButton::clicked, this, [this, action] { dispatch(action); });
     return button;
 }
 
-void MainWindow::refill_column(QBoxLayout* layout, const Column& column, uint64_t& revision) {
-    if (column.revision == revision) return;
-    revision = column.revision;
-    // Detach the old rows at once; delete them only after this event, since
-    // the press that got us here may belong to one of them.
+namespace {
+// Detaches every row at once and deletes them only after the current event,
+// since the press that got us here may belong to one of them.
+void release_rows(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
@@ -783,11 +807,29 @@ void MainWindow::refill_column(QBoxLayout* layout, const Column& column, uint64_
         }
         delete item;
     }
+}
+}  // namespace
+
+void MainWindow::refill_column(QBoxLayout* layout, const Column& column, uint64_t& revision, QBoxLayout* header) {
+    if (column.revision == revision) return;
+    revision = column.revision;
+    release_rows(layout);
+    if (header != nullptr) release_rows(header);
     // Neighbouring entries with the same row key share one line.
     QHBoxLayout* line = nullptr;
     const std::string* line_key = nullptr;
     for (const Entry& entry : column.entries) {
         QWidget* w = entry_widget(entry);
+        if (header != nullptr && entry.row == "popup_header") {
+            // A header button keeps its own size beside the title.
+            const Look& look = entry.look;
+            w->setFixedSize(look.min_width > 0 ? static_cast<int>(look.min_width) : 82,
+                            look.min_height > 0 ? static_cast<int>(look.min_height) : 40);
+            if (auto* b = qobject_cast<SkinButton*>(w)) b->set_word_wrap(false);
+            header->addWidget(w);
+            w->show();
+            continue;
+        }
         if (entry.row.empty()) {
             line = nullptr;
             line_key = nullptr;
@@ -852,12 +894,14 @@ void MainWindow::sync_popup(PopupView& view, const Popup& popup) {
     view.hint->setText(qs(popup.hint));
     set_visible(view.hint, !popup.hint.empty());
     view.body->setText(qs(popup.body));
-    if (view.body != story_.body) set_visible(view.body, !popup.body.empty());
     refill_column(view.content, popup.content, view.content_revision);
-    if (view.body != story_.body || !popup.content.entries.empty()) {
+    if (view.body == story_.body) {
+        // The story's list shows only when a page carries rows of its own.
         set_visible(view.list_scroll, !popup.content.entries.empty());
+    } else {
+        set_visible(view.body, !popup.body.empty());
     }
-    refill_column(view.actions, popup.actions, view.actions_revision);
+    refill_column(view.actions, popup.actions, view.actions_revision, view.header_actions);
 }
 
 void MainWindow::sync_onboarding() {
@@ -867,7 +911,30 @@ void MainWindow::sync_onboarding() {
     onboarding_title_->setText(qs(o.title));
     onboarding_body_->setText(qs(o.body));
     onboarding_next_->setText(qs(o.next_text));
-    set_visible(onboarding_focus_, o.focus_visible);
+    place_onboarding_focus();
+    // Once the layouts have settled too: a target shown by this very press has
+    // its final place only then.
+    QMetaObject::invokeMethod(this, &MainWindow::place_onboarding_focus, Qt::QueuedConnection);
+}
+
+// The ring circles the control the step points at, and the card stands in the
+// other half of the screen so it never covers what it explains.
+void MainWindow::place_onboarding_focus() {
+    const OnboardingOverlay& o = game_->ui.onboarding;
+    QWidget* target = o.focus_visible ? target_widget(o.focus_target) : nullptr;
+    if (!o.visible || target == nullptr || !target->isVisible()) {
+        set_visible(onboarding_focus_, false);
+        onboarding_layout_->setStretch(0, 0);
+        onboarding_layout_->setStretch(2, 1);
+        return;
+    }
+    const QRect r(target->mapTo(screen_, QPoint(0, 0)), target->size());
+    onboarding_focus_->setGeometry(r.adjusted(-14, -12, 14, 12));
+    set_visible(onboarding_focus_, true);
+    onboarding_focus_->raise();
+    const bool target_low = r.center().y() > screen_->height() / 2;
+    onboarding_layout_->setStretch(0, target_low ? 0 : 1);
+    onboarding_layout_->setStretch(2, target_low ? 1 : 0);
 }
 
 QWidget* MainWindow::target_widget(const std::string& name) const {
@@ -885,6 +952,15 @@ QWidget* MainWindow::target_widget(const std::string& name) const {
     if (name == "result_panel") return result_panel_;
     if (name == "stats_panel") return stats_panel_;
     if (name == "shop_panel") return shop_panel_;
+    if (name == "cell_grid") return cell_grid_;
+    if (name == "special_panel") return special_panel_;
+    if (name == "log_label") return log_label_;
+    if (name == "new_game_button") return new_game_button_;
+    static const char* const headers[] = {"rule_toggle_button", "deck_toggle_button", "talent_toggle_button",
+                                          "bag_toggle_button"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (name == headers[i]) return header_buttons_[i];
+    }
     return nullptr;
 }
 

@@ -16,6 +16,7 @@ class QLabel;
 class QScrollArea;
 class QGridLayout;
 class QBoxLayout;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace cindermoth::app {
@@ -47,8 +48,24 @@ struct PopupView {
     QScrollArea* list_scroll = nullptr;
     QVBoxLayout* content = nullptr;
     QVBoxLayout* actions = nullptr;
+    QHBoxLayout* header_actions = nullptr;  // the close button beside the title
     uint64_t content_revision = ~uint64_t{0};
     uint64_t actions_revision = ~uint64_t{0};
+};
+
+// How one popup is framed: its shade, panel and colours, whether its title
+// stands in a header row with the close button, and its list.
+struct PopupFrame {
+    const char* name;
+    double shade_alpha;
+    QSize min_size;
+    const char* bg;
+    const char* border;
+    bool header;
+    const char* hint_color;
+    int scroll_min_height;
+    int content_spacing;
+    bool story;
 };
 
 class MainWindow : public QMainWindow {
@@ -111,11 +128,14 @@ private:
     void _build_menu(QVBoxLayout* root);
     void _build_game(QVBoxLayout* root);
     void _build_effects_layer(QWidget* screen);
-    PopupView build_popup(const QString& name, double shade_alpha, QSize min_size, bool story);
+    PopupView build_popup(const PopupFrame& frame);
     void sync_cells();
     void sync_popup(PopupView& view, const Popup& popup);
     void sync_onboarding();
-    void refill_column(QBoxLayout* layout, const Column& column, uint64_t& revision);
+    void place_onboarding_focus();
+    // Rebuilds a column's rows when its revision moved; entries of the row
+    // "popup_header" go into `header` when one is given.
+    void refill_column(QBoxLayout* layout, const Column& column, uint64_t& revision, QBoxLayout* header = nullptr);
     void refill_special(const Column& column);
     QWidget* entry_widget(const Entry& entry);
     void relayout_grid(int columns, int h_sep, int v_sep);
@@ -185,6 +205,7 @@ private:
     PopupView story_;
     QWidget* onboarding_overlay_ = nullptr;
     BrushCircle* onboarding_focus_ = nullptr;
+    QVBoxLayout* onboarding_layout_ = nullptr;
     QLabel* onboarding_title_ = nullptr;
     QLabel* onboarding_body_ = nullptr;
     SkinButton* onboarding_next_ = nullptr;

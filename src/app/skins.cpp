@@ -61,7 +61,9 @@ const QPixmap& SkinCache::tinted(const std::string& path, const colors::Rgba& ti
             line[x] = qRgba(mul(qRed(px), f[0]), mul(qGreen(px), f[1]), mul(qBlue(px), f[2]), mul(qAlpha(px), f[3]));
         }
     }
-    return *tinted_.insert(key, QPixmap::fromImage(img));
+    // Premultiplied, the raster engine's own format: every blend of a skin or
+    // background is then a plain source-over with no conversion on the way.
+    return *tinted_.insert(key, QPixmap::fromImage(img.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
 }
 
 int SkinCache::loaded_count() const {
@@ -140,8 +142,8 @@ namespace {
 void draw_nine_slice(QPainter& p, const QRectF& rect, const QPixmap& pix, const colors::TextureBox& box);
 }  // namespace
 
-const QPixmap& SkinCache::slice(const colors::TextureBox& box, QSize size) {
-    const QString key = QString("%1|%2|%3|%4|%5|%6|%7x%8")
+const QPixmap& SkinCache::slice(const colors::TextureBox& box, QSize size, double dpr) {
+    const QString key = QString("%1|%2|%3|%4|%5|%6|%7x%8@%9")
                             .arg(QString::fromStdString(box.texture))
                             .arg(box.tint.r, 0, 'f', 3)
                             .arg(box.tint.g, 0, 'f', 3)
@@ -149,13 +151,17 @@ const QPixmap& SkinCache::slice(const colors::TextureBox& box, QSize size) {
                             .arg(box.tint.a, 0, 'f', 3)
                             .arg(box.texture_margin)
                             .arg(size.width())
-                            .arg(size.height());
+                            .arg(size.height())
+                            .arg(dpr, 0, 'f', 2);
     auto it = slices_.find(key);
     if (it != slices_.end()) return *it;
     if (slices_.size() > 1024) slices_.clear();  // sizes come and go with the window; keep it bounded
     const QPixmap& pix = tinted(box.texture, box.tint);
     if (pix.isNull() || size.isEmpty()) return *slices_.insert(key, QPixmap());
-    QPixmap out(size);
+    // Drawn at the screen's own pixel density, so a 2x screen gets the 2x
+    // pictures' full detail from the cache too.
+    QPixmap out((QSizeF(size) * dpr).toSize());
+    out.setDevicePixelRatio(dpr);
     out.fill(Qt::transparent);
     {
         QPainter p(&out);
@@ -170,10 +176,16 @@ void paint_texture_box(QPainter& p, const QRectF& rect, const colors::TextureBox
         paint_flat_box(p, rect, fallback_for(box.texture, box.tint));
         return;
     }
-    // Whole-pixel boxes (every widget's own rectangle) come from the cache.
+    // Whole-pixel boxes (every widget's own rectangle) come from the cache. A
+    // widget paints with its offset in the window as a translation, scaled
+    // evenly by the screen's pixel density; the cached box is made at that
+    // density and copied as it is. Anything else draws the slices itself.
     const QRect whole = rect.toRect();
-    if (QRectF(whole) == rect && p.deviceTransform().isIdentity()) {
-        p.drawPixmap(whole.topLeft(), SkinCache::instance().slice(box, whole.size()));
+    const QTransform t = p.deviceTransform();
+    const double dpr = t.m11();
+    if (QRectF(whole) == rect && t.type() <= QTransform::TxScale && t.m11() == t.m22() && dpr >= 1.0 &&
+        dpr <= 4.0) {
+        p.drawPixmap(whole.topLeft(), SkinCache::instance().slice(box, whole.size(), dpr));
         return;
     }
     draw_nine_slice(p, rect, pix, box);

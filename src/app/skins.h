@@ -32,7 +32,7 @@ public:
     int loaded_count() const;
     // A nine-slice box drawn once at a size and kept: cells and buttons of one
     // size share it, so a repaint is a single copy.
-    const QPixmap& slice(const colors::TextureBox& box, QSize size);
+    const QPixmap& slice(const colors::TextureBox& box, QSize size, double dpr = 1.0);
 
 private:
     QHash<QString, QPixmap> slices_;

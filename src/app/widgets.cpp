@@ -63,6 +63,25 @@ QSize SkinButton::minimumSizeHint() const {
     return QSize(std::min(hint.width(), static_cast<int>(m.left + m.right) + 48), hint.height());
 }
 
+void SkinButton::set_word_wrap(bool wrap) {
+    if (wrap == wrap_) return;
+    wrap_ = wrap;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(wrap);
+    setSizePolicy(policy);
+    updateGeometry();
+    update();
+}
+
+int SkinButton::heightForWidth(int width) const {
+    if (!wrap_) return QAbstractButton::heightForWidth(width);
+    const colors::Margins m = look_.box[colors::kNormal].content();
+    const int inner = std::max(1, width - static_cast<int>(m.left + m.right));
+    const QRect text = QFontMetrics(font()).boundingRect(QRect(0, 0, inner, 100000),
+                                                         Qt::AlignHCenter | Qt::TextWordWrap, this->text());
+    return std::max(minimumHeight(), text.height() + static_cast<int>(m.top + m.bottom) + 2);
+}
+
 void SkinButton::enterEvent(QEnterEvent* e) {
     hovered_ = true;
     update();
@@ -93,6 +112,14 @@ void SkinButton::paintEvent(QPaintEvent*) {
     const QColor shadow = to_qcolor(look_.font_shadow);
     const QColor ink = to_qcolor(look_.font[static_cast<std::size_t>(state)]);
     p.setClipRect(r);
+    if (wrap_) {
+        p.setPen(shadow);
+        p.drawText(content.translated(look_.shadow_offset_x, look_.shadow_offset_y),
+                   Qt::AlignCenter | Qt::TextWordWrap, text());
+        p.setPen(ink);
+        p.drawText(content, Qt::AlignCenter | Qt::TextWordWrap, text());
+        return;
+    }
     for (const QString& line : lines) {
         const QString shown = fm.elidedText(line, Qt::ElideRight, content.width());
         const QRectF line_rect(content.left(), y, content.width(), line_h);

@@ -28,6 +28,12 @@ public:
     colors::ButtonState visual_state() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Wrapped captions break lines at the content box's width and ask the
+    // layout for the height that takes; unwrapped ones end a long line with
+    // an ellipsis. Column entries wrap, cells and fixed buttons do not.
+    void set_word_wrap(bool wrap);
+    bool hasHeightForWidth() const override { return wrap_; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -37,6 +43,7 @@ protected:
 private:
     colors::ButtonLook look_;
     bool hovered_ = false;
+    bool wrap_ = false;
 };
 
 // A ticket cell: its minimum size is its fixed cell size alone, whatever its

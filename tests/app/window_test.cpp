@@ -569,3 +569,84 @@ TEST_F(WindowTest, APulseEndsWithItsControl) {
 
 }  // namespace
 }  // namespace cindermoth::app
+
+namespace cindermoth::app {
+namespace {
+
+TEST_F(WindowTest, TheTourRingCirclesItsTargetAndHidesWithoutOne) {
+    game().ui.menu_panel.visible = false;
+    game().ui.game_root.visible = true;
+    OnboardingOverlay& tour = game().ui.onboarding;
+    tour.visible = true;
+    tour.title = "看这里";
+    struct Case {
+        const char* target;
+        bool ring;
+    } cases[] = {{"collect_button", true}, {"rule_toggle_button", true}, {"no_such_control", false}};
+    for (const Case& c : cases) {
+        tour.focus_target = c.target;
+        tour.focus_visible = true;
+        window->sync();
+        QCoreApplication::processEvents();
+        QWidget* ring = window->onboarding_overlay()->findChild<BrushCircle*>();
+        ASSERT_NE(ring, nullptr);
+        EXPECT_EQ(ring->isVisible(), c.ring) << c.target;
+        if (!c.ring) continue;
+        QWidget* target = std::string(c.target) == "collect_button"
+                              ? static_cast<QWidget*>(window->collect_button())
+                              : find_button(*window, "规则");
+        ASSERT_NE(target, nullptr);
+        const QRect on_screen(target->mapTo(window->screen_root(), QPoint(0, 0)), target->size());
+        EXPECT_TRUE(QRect(ring->mapTo(window->screen_root(), QPoint(0, 0)), ring->size()).contains(on_screen))
+            << c.target;
+    }
+}
+
+TEST_F(WindowTest, ALongEntryWrapsWithinItsColumnInsteadOfWideningIt) {
+    Column& menu = game().ui.menu_options;
+    menu.clear();
+    Entry e;
+    e.text = QString("很长的说明").repeated(30).toStdString();
+    menu.add(e);
+    window->sync();
+    QCoreApplication::processEvents();
+    SkinButton* b = find_button(*window, "很长的说明");
+    ASSERT_NE(b, nullptr);
+    EXPECT_LE(b->width(), window->menu_options()->width());
+    EXPECT_LE(window->page_scroll()->widget()->width(), window->page_scroll()->viewport()->width());
+    EXPECT_GT(b->height(), 2 * QFontMetrics(b->font()).height());  // several lines, all of them shown
+}
+
+}  // namespace
+}  // namespace cindermoth::app
+
+namespace cindermoth::app {
+namespace {
+
+// The rules open from the board's header, scroll as one list and close from
+// the button beside their title, whichever way the core refills them.
+TEST_F(WindowTest, RulesScrollInTheirListAndCloseFromTheHeader) {
+    StartRun();
+    SkinButton* rules = find_button(*window, "规则");
+    ASSERT_NE(rules, nullptr);
+    click(rules);
+    const PopupView& view = window->rule_popup();
+    ASSERT_TRUE(view.overlay->isVisible());
+    EXPECT_FALSE(view.body->text().isEmpty());
+    EXPECT_TRUE(view.list_scroll->isAncestorOf(view.body));  // a long text scrolls instead of growing the panel
+    EXPECT_LE(view.panel->height(), window->screen_root()->height());
+    SkinButton* close = nullptr;
+    for (SkinButton* b : view.overlay->findChildren<SkinButton*>()) {
+        if (b->isVisible() && b->text() == "关闭") close = b;
+    }
+    ASSERT_NE(close, nullptr);
+    // Beside the title, not under the list.
+    EXPECT_LT(close->mapTo(view.panel, QPoint(0, 0)).y(), view.list_scroll->mapTo(view.panel, QPoint(0, 0)).y());
+    Shot("rules_popup");
+    click(close);
+    EXPECT_FALSE(view.overlay->isVisible());
+    EXPECT_FALSE(game().ui.rule_popup.visible);
+}
+
+}  // namespace
+}  // namespace cindermoth::app

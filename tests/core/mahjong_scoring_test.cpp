@@ -1,10 +1,10 @@
+#include "core/data/mahjong_scoring.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "core/data/mahjong_scoring.h"
 
 namespace cindermoth::mahjong_scoring {
 namespace {
@@ -32,11 +32,13 @@ OrderedMap<int64_t> levels(const Levels& list) {
     return out;
 }
 
-Counts counts_of(const Tiles& tiles) { return counts_with_variants(tiles, {}, kRed); }
+Counts counts_of(const Tiles& tiles) {
+    return counts_with_variants(tiles, {}, kRed);
+}
 
 // The twenty-tile ticket: 一万 to 六万, three 七万, three 东风, two 白板 and six loose tiles.
-const Tiles kTwentyTiles = {W1, W2, W3, W4, W5, W6, W7, W7, W7, EAST, EAST, EAST, WHITE, WHITE,
-                            T9, S2, S5, S8, SOUTH, GREEN};
+const Tiles kTwentyTiles = {W1,   W2,   W3,    W4,    W5, W6, W7, W7, W7,    EAST,
+                            EAST, EAST, WHITE, WHITE, T9, S2, S5, S8, SOUTH, GREEN};
 
 TEST(MahjongCounts, GhostsCountAtTheRedCentreAndRunsStayInsideASuit) {
     const Counts ghosted = counts_with_variants({W1, W1, 99, -1}, {"ghost"}, kRed);
@@ -84,25 +86,52 @@ TEST(MahjongWinType, FindsEachHandAmongTheShownTiles) {
         {"two wild centres fill the set", with(kTwelveOtherOrphans, {RED, RED}), true, false, "十三幺"},
         {"one wild centre only takes its own place", with(kTwelveOtherOrphans, {RED}), true, false, ""},
         {"a pair but no centre, wild on", with(kTwelveOtherOrphans, {W1}), true, false, ""},
-        {"four of a kind are two pairs", {W1, W1, W1, W1, T5, T5, S9, S9, EAST, EAST, SOUTH, SOUTH, GREEN, GREEN},
-         false, false, "七对子"},
+        {"four of a kind are two pairs",
+         {W1, W1, W1, W1, T5, T5, S9, S9, EAST, EAST, SOUTH, SOUTH, GREEN, GREEN},
+         false,
+         false,
+         "七对子"},
         {"a wild centre pairs a single",
-         {W1, W1, T5, T5, S9, S9, EAST, EAST, SOUTH, SOUTH, GREEN, GREEN, W4, RED}, true, false, "七对子"},
-        {"four melds and a pair", {W1, W2, W3, W4, W5, W6, W7, W7, W7, EAST, EAST, EAST, WHITE, WHITE}, false,
-         false, "普通胡"},
-        {"thirteen tiles never make a standard win", {W1, W2, W3, W4, W5, W6, W7, W7, W7, EAST, EAST, EAST, WHITE},
-         false, false, ""},
+         {W1, W1, T5, T5, S9, S9, EAST, EAST, SOUTH, SOUTH, GREEN, GREEN, W4, RED},
+         true,
+         false,
+         "七对子"},
+        {"four melds and a pair",
+         {W1, W2, W3, W4, W5, W6, W7, W7, W7, EAST, EAST, EAST, WHITE, WHITE},
+         false,
+         false,
+         "普通胡"},
+        {"thirteen tiles never make a standard win",
+         {W1, W2, W3, W4, W5, W6, W7, W7, W7, EAST, EAST, EAST, WHITE},
+         false,
+         false,
+         ""},
         {"spare tiles stay out of the hand", kTwentyTiles, false, false, "普通胡"},
         {"a wild never stands below the lowest tile of a run",
-         {T1, T1, T1, T2, T2, T2, T3, T3, T3, W8, W9, RED, S5, S5}, true, false, ""},
-        {"a wild fills the middle of a run", {T1, T1, T1, T2, T2, T2, T3, T3, T3, W7, W9, RED, S5, S5}, true,
-         false, "普通胡"},
-        {"three different winds as a meld", {EAST, SOUTH, WEST, W1, W2, W3, W4, W5, W6, W7, W8, W9, WHITE, WHITE},
-         false, true, "普通胡"},
+         {T1, T1, T1, T2, T2, T2, T3, T3, T3, W8, W9, RED, S5, S5},
+         true,
+         false,
+         ""},
+        {"a wild fills the middle of a run",
+         {T1, T1, T1, T2, T2, T2, T3, T3, T3, W7, W9, RED, S5, S5},
+         true,
+         false,
+         "普通胡"},
+        {"three different winds as a meld",
+         {EAST, SOUTH, WEST, W1, W2, W3, W4, W5, W6, W7, W8, W9, WHITE, WHITE},
+         false,
+         true,
+         "普通胡"},
         {"three different winds without wind sets",
-         {EAST, SOUTH, WEST, W1, W2, W3, W4, W5, W6, W7, W8, W9, WHITE, WHITE}, false, false, ""},
-        {"a wind set finished by a wild", {EAST, SOUTH, RED, W1, W2, W3, W4, W5, W6, W7, W8, W9, WHITE, WHITE},
-         true, true, "普通胡"},
+         {EAST, SOUTH, WEST, W1, W2, W3, W4, W5, W6, W7, W8, W9, WHITE, WHITE},
+         false,
+         false,
+         ""},
+        {"a wind set finished by a wild",
+         {EAST, SOUTH, RED, W1, W2, W3, W4, W5, W6, W7, W8, W9, WHITE, WHITE},
+         true,
+         true,
+         "普通胡"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(win_type(counts_of(c.tiles), kRed, c.wild, c.wind_sets), c.expected) << c.what;
@@ -123,39 +152,130 @@ TEST(MahjongScore, PricesWinsAndPartialRewards) {
     };
     const Case cases[] = {
         {"nothing shown", {}, {}, {}, {}, 0, "未揭开", 0, false},
-        {"a pair and a run", {W2, W3, W4, T5, T5, RED}, {}, {}, {}, 0,
-         "未胡：对子1 顺子1 刻子0 杠子0 字牌1 幺九0", 32, false},
-        {"the twenty-tile standard win", kTwentyTiles, {}, {}, {}, 0, "普通胡大回响（基础454 x 8.0）", 3632, true},
-        {"run and triplet levels raise the terms and the multiplier", kTwentyTiles, {},
-         {{"mahjong_sequence_bonus", 2}, {"same_bonus", 1}}, {}, 0, "普通胡大回响（基础534 x 9.1）", 4859, true},
-        {"thirteen orphans", with(kTwelveOtherOrphans, {RED, W1}), {}, {}, {}, 0, "十三幺大回响（基础194 x 60.0）",
-         11640, true},
-        {"seven pairs", {W1, W1, W1, W1, T5, T5, S9, S9, EAST, EAST, SOUTH, SOUTH, RED, RED}, {}, {}, {}, 0,
-         "七对子大回响（基础336 x 18.0）", 6048, true},
+        {"a pair and a run",
+         {W2, W3, W4, T5, T5, RED},
+         {},
+         {},
+         {},
+         0,
+         "未胡：对子1 顺子1 刻子0 杠子0 字牌1 幺九0",
+         32,
+         false},
+        {"the twenty-tile standard win",
+         kTwentyTiles,
+         {},
+         {},
+         {},
+         0,
+         "普通胡大回响（基础454 x 8.0）",
+         3632,
+         true},
+        {"run and triplet levels raise the terms and the multiplier",
+         kTwentyTiles,
+         {},
+         {{"mahjong_sequence_bonus", 2}, {"same_bonus", 1}},
+         {},
+         0,
+         "普通胡大回响（基础534 x 9.1）",
+         4859,
+         true},
+        {"thirteen orphans",
+         with(kTwelveOtherOrphans, {RED, W1}),
+         {},
+         {},
+         {},
+         0,
+         "十三幺大回响（基础194 x 60.0）",
+         11640,
+         true},
+        {"seven pairs",
+         {W1, W1, W1, W1, T5, T5, S9, S9, EAST, EAST, SOUTH, SOUTH, RED, RED},
+         {},
+         {},
+         {},
+         0,
+         "七对子大回响（基础336 x 18.0）",
+         6048,
+         true},
         // The ghost reads as a red centre (pair, dragons, wild) but adds its
         // printed face to the base value and counts as a one.
-        {"a ghost one", {W1, RED}, {"ghost"}, {{"gold_one", 1}}, {}, 0,
-         "未胡：对子1 顺子0 刻子0 杠子0 字牌2 幺九0（鬼牌万能-10%）", 31, false},
-        {"a lone small tile with the jade abacus", {W1}, {}, {{"mahjong_relic_jade_abacus", 1}}, {}, 0,
-         "散牌（遗物：青玉算盘）", 20, false},
-        {"the three character tokens", {WHITE, WHITE, RED}, {},
-         {{"qin_jiu_leave_table_token", 1}, {"shen_wantang_blank_house", 1}, {"luo_banxian_three_lamps", 1}}, {}, 0,
-         "未胡：对子1 顺子0 刻子0 杠子0 字牌3 幺九0（不等下一张：红中离场收益）（白板立户：白板收益）（三灯听魂：三元收益）",
-         387, false},
-        {"wind sets show in the label", {EAST, SOUTH, WEST}, {}, {}, {{"mahjong_wind_any_triplet", 1}}, 0,
-         "未胡：对子0 顺子0 刻子0 杠子0 四风组1 字牌3 幺九0（四风会盟：任意三风成组）", 95, false},
-        {"a red centre made wild by a stage reward", with(kTwelveOtherOrphans, {RED, RED}), {}, {},
-         {{"mahjong_red_wild", 1}}, 0, "十三幺大回响（基础205 x 60.0）", 12300, true},
-        {"the pair level is read from the run counters only", {T5, T5}, {}, {}, {{"mahjong_pair_bonus", 5}}, 0,
-         "未胡：对子1 顺子0 刻子0 杠子0 字牌0 幺九0", 12, false},
-        {"special faces and their levy", {W2, W3, S5}, {"gold", "sealed", "debt"}, {}, {}, 0,
-         "未胡：对子0 顺子0 刻子0 杠子0 字牌0 幺九0（金牌+15，封印+35，债牌+60/催收25）", 87, false},
-        {"the gold toad at 650 gold", {T5, T5}, {}, {{"mahjong_relic_gold_toad", 1}}, {}, 650,
-         "未胡：对子1 顺子0 刻子0 杠子0 字牌0 幺九0（遗物：聚财金蟾）", 16, false},
+        {"a ghost one",
+         {W1, RED},
+         {"ghost"},
+         {{"gold_one", 1}},
+         {},
+         0,
+         "未胡：对子1 顺子0 刻子0 杠子0 字牌2 幺九0（鬼牌万能-10%）",
+         31,
+         false},
+        {"a lone small tile with the jade abacus",
+         {W1},
+         {},
+         {{"mahjong_relic_jade_abacus", 1}},
+         {},
+         0,
+         "散牌（遗物：青玉算盘）",
+         20,
+         false},
+        {"the three character tokens",
+         {WHITE, WHITE, RED},
+         {},
+         {{"qin_jiu_leave_table_token", 1}, {"shen_wantang_blank_house", 1}, {"luo_banxian_three_lamps", 1}},
+         {},
+         0,
+         "未胡：对子1 顺子0 刻子0 杠子0 字牌3 "
+         "幺九0（不等下一张：红中离场收益）（白板立户：白板收益）（三灯听魂：三元收益）",
+         387,
+         false},
+        {"wind sets show in the label",
+         {EAST, SOUTH, WEST},
+         {},
+         {},
+         {{"mahjong_wind_any_triplet", 1}},
+         0,
+         "未胡：对子0 顺子0 刻子0 杠子0 四风组1 字牌3 幺九0（四风会盟：任意三风成组）",
+         95,
+         false},
+        {"a red centre made wild by a stage reward",
+         with(kTwelveOtherOrphans, {RED, RED}),
+         {},
+         {},
+         {{"mahjong_red_wild", 1}},
+         0,
+         "十三幺大回响（基础205 x 60.0）",
+         12300,
+         true},
+        {"the pair level is read from the run counters only",
+         {T5, T5},
+         {},
+         {},
+         {{"mahjong_pair_bonus", 5}},
+         0,
+         "未胡：对子1 顺子0 刻子0 杠子0 字牌0 幺九0",
+         12,
+         false},
+        {"special faces and their levy",
+         {W2, W3, S5},
+         {"gold", "sealed", "debt"},
+         {},
+         {},
+         0,
+         "未胡：对子0 顺子0 刻子0 杠子0 字牌0 幺九0（金牌+15，封印+35，债牌+60/催收25）",
+         87,
+         false},
+        {"the gold toad at 650 gold",
+         {T5, T5},
+         {},
+         {{"mahjong_relic_gold_toad", 1}},
+         {},
+         650,
+         "未胡：对子1 顺子0 刻子0 杠子0 字牌0 幺九0（遗物：聚财金蟾）",
+         16,
+         false},
     };
     for (const Case& c : cases) {
-        const Json r = score_tiles(c.tiles, c.variants, kRed, levels(c.run_levels), levels(c.stage_levels), 0, 0, 0,
-                                   c.gold);
+        const Json r = score_tiles(c.tiles, c.variants, kRed, levels(c.run_levels), levels(c.stage_levels), 0,
+                                   0, 0, c.gold);
         EXPECT_EQ(jtext(r, "name"), c.name) << c.what;
         EXPECT_EQ(jint(r, "prize"), c.prize) << c.what;
         EXPECT_EQ(jbool(r, "win"), c.win) << c.what;
@@ -199,8 +319,9 @@ TEST(MahjongAdjustments, PenaltiesAndWealthRelicsKeepTheirBounds) {
         bool toad, bowl;
         int64_t expected;
     };
-    for (const Wealth& w : {Wealth{650, true, false, 130}, Wealth{99, true, false, 100}, Wealth{250, true, false, 110},
-                            Wealth{79, false, true, 153}, Wealth{80, false, true, 100}, Wealth{-5, true, true, 153}}) {
+    for (const Wealth& w :
+         {Wealth{650, true, false, 130}, Wealth{99, true, false, 100}, Wealth{250, true, false, 110},
+          Wealth{79, false, true, 153}, Wealth{80, false, true, 100}, Wealth{-5, true, true, 153}}) {
         EXPECT_EQ(apply_wealth_relics(100, w.gold, w.toad, w.bowl), w.expected)
             << w.gold << " gold, toad " << w.toad << ", bowl " << w.bowl;
     }
@@ -208,7 +329,8 @@ TEST(MahjongAdjustments, PenaltiesAndWealthRelicsKeepTheirBounds) {
 
 TEST(MahjongNotes, ListFacesAndRelicsInTheirFixedOrder) {
     EXPECT_EQ(variant_score_note(0, 0, 0, 0, 0), "");
-    EXPECT_EQ(variant_score_note(2, 5, 1, 2, 3, 15), "（金牌+30，鬼牌万能-35%，封印+35，债牌+120/催收30，透明3张）");
+    EXPECT_EQ(variant_score_note(2, 5, 1, 2, 3, 15),
+              "（金牌+30，鬼牌万能-35%，封印+35，债牌+120/催收30，透明3张）");
     EXPECT_EQ(relic_score_note({}), "");
     RelicFlags relics;
     relics.ink_ruler = true;

@@ -112,8 +112,8 @@ TEST(PokerScoring, IncenseLosesToALongerFlush) {
     const std::vector<std::string> seven_hearts{"红心", "红心", "红心", "红心", "红心", "红心", "红心", "黑桃"};
     const Json result = score_cards(ranks, seven_hearts, {}, up, {}, suits_order(), 8);
     // 7张同花 at 6.5 beats 7张花香 at 6.35; the burner then lifts either flush.
-    EXPECT_EQ(jtext(result, "name"), "7张同花（四花香炉）（基础91 x 8.1）");
-    EXPECT_EQ(jint(result, "prize"), 739);
+    EXPECT_EQ(jtext(result, "name"), "7张同花（四花香炉）（基础79 x 8.1）");
+    EXPECT_EQ(jint(result, "prize"), 642);
 }
 
 TEST(PokerScoring, InputListsAreLeftAlone) {

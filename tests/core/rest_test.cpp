@@ -32,6 +32,8 @@ class RestScreen : public ::testing::Test {
         g.cell_values = {1, 2, 3, 4, 5, 6};
         g.revealed_cells.assign(6, true);
         g._pad_cell_lists();
+        // No event waits at this rest unless a test sets one (a due merchant would).
+        g.between_round_event_resolved = true;
     }
 
     std::vector<const Entry*> buttons() const {
@@ -75,7 +77,9 @@ TEST_F(RestScreen, OffersOnlyButtonsThatAct) {
     EXPECT_EQ(live[1]->action, Action::of("_next_round"));
     EXPECT_EQ(live[1]->text, "购买下一份命契  14灵印");
     EXPECT_TRUE(live[1]->enabled);
-    EXPECT_FALSE(g.ui.story_popup.visible);
+    // A quiet rest ends with the round's story line.
+    EXPECT_TRUE(g.ui.story_popup.visible);
+    EXPECT_EQ(g.ui.story_popup.title, "契台低语");
 }
 
 TEST_F(RestScreen, TheNextTicketButtonShowsThePriceEvenWhenShort) {
@@ -133,9 +137,14 @@ TEST_F(RestScreen, FirstRestHasNoEventAndOpensTheIntroOnce) {
         EXPECT_EQ(g.ui.story_popup.visible, !fast) << "fast story mode skips the intro";
         if (!fast) {
             EXPECT_EQ(g.ui.story_popup.actions.entries.back().text, "继续");
-            g._show_talent_shop();  // a rebuild does not show it again
-            EXPECT_FALSE(g.ui.story_popup.visible);
+            EXPECT_NE(g.ui.story_popup.title, "契台低语");
+            g._close_story_popup();
+            g._show_talent_shop();  // a rebuild does not show the intro again, only the story line
+            EXPECT_EQ(g.ui.story_popup.title, "契台低语");
         }
+        g._close_story_popup();
+        g._show_talent_shop();  // nor the story line twice in a round
+        EXPECT_FALSE(g.ui.story_popup.visible);
     }
 }
 

@@ -118,8 +118,13 @@ void fill_run(ScratchGame& g, const std::string& mode) {
     }
     g.card_suits.assign(n, mode == "poker" ? "红心" : "");
     g.card_variants.assign(n, "");
-    g.card_variants[1] = mode == "scratch" ? "void" : "gold";
-    if (mode == "scratch") g.cell_values[1] = 0;
+    // The dream reroll voids a shown digit only, so the void cell is a revealed one.
+    if (mode == "scratch") {
+        g.card_variants[2] = "void";
+        g.cell_values[2] = 0;
+    } else {
+        g.card_variants[1] = "gold";
+    }
     g.suit_peeked_cells.assign(n, false);
     g.suit_peeked_cells[3] = mode == "poker";
     g.revealed_cells.assign(n, false);
@@ -449,8 +454,9 @@ TEST(RunFile, CellFacesBelongToTheirTable) {
         std::vector<int64_t> expected_values;
         std::vector<std::string> expected_variants;
     } cases[] = {
-        // Only the dream reroll's void is a digit face, and a void cell is 0.
-        {"scratch", "[0,5,0,3,4,6]", R"(["void","void","","gold","x",""])", {0, 0, 1, 3, 4, 6},
+        // Only the dream reroll's void is a digit face, a void cell is 0, and
+        // it is a shown cell: the dream reroll never reaches a hidden one.
+        {"scratch", "[0,5,0,3,4,6]", R"(["void","void","","gold","x","void"])", {0, 0, 1, 3, 4, 6},
          {"void", "void", "", "", "", ""}},
         {"poker", "[1,2,3,4,5,6,7,8]", R"(["void","high_score","sealed","","","","",""])",
          {1, 2, 3, 4, 5, 6, 7, 8}, {"", "high_score", "sealed", "", "", "", "", ""}},
@@ -459,7 +465,8 @@ TEST(RunFile, CellFacesBelongToTheirTable) {
         TempDir dir;
         ScratchGame g(dir.path());
         write_text(g.RUN_SAVE_PATH(), "[run]\ngame_mode=\"" + c.mode + "\"\ncell_values=" + c.values +
-                                          "\ncard_variants=" + c.variants + "\n");
+                                          "\ncard_variants=" + c.variants +
+                                          "\nrevealed_cells=[true,true,true,true,true,false]\n");
         ASSERT_TRUE(g._load_run_save()) << c.mode;
         EXPECT_EQ(g.cell_values, c.expected_values) << c.mode;
         EXPECT_EQ(g.card_variants, c.expected_variants) << c.mode;
@@ -685,6 +692,40 @@ TEST(RunFile, ResumeAfterAStageClearOffersTheSameExit) {
     ASSERT_FALSE(resumed.ui.story_popup.actions.entries.empty());
     EXPECT_EQ(resumed.ui.story_popup.actions.entries[0].text, cash_out);
     EXPECT_EQ(resumed.ui.story_popup.actions.entries[0].action.op, "_cash_out_current_run");
+}
+
+TEST(RunFile, ResumeBringsBackTheEventAsSavedWithoutRollingAnother) {
+    TempDir dir;
+    ScratchGame saved(dir.path());
+    fill_run(saved, "scratch");
+    saved.shop_active = true;
+    saved.round_resolved = true;
+    // A stall after one purchase: two lines are left.
+    const Json stall = Json::parse(R"({"id":"travelling_merchant","title":"行商","desc":"摊上还剩两样",
+        "choices":[{"text":"买下铜镜","result":"成交","effects":{"gold":-20}},
+                   {"text":"离开","result":"你走开了","effects":{}}]})");
+    saved.between_round_event = stall;
+    saved.between_round_event_resolved = false;
+    saved._auto_save_run();
+
+    ScratchGame g(dir.path());
+    g._continue_saved_game();
+    EXPECT_EQ(g.between_round_event, stall);
+    EXPECT_FALSE(g.between_round_event_resolved);
+    EXPECT_TRUE(g.ui.story_popup.visible);
+    EXPECT_EQ(g.ui.story_popup.title.find("行商"), 0u);
+    EXPECT_EQ(g.story_popup_choices, std::vector<Json>(stall["choices"].begin(), stall["choices"].end()));
+    EXPECT_EQ(g.rng.state(), saved.rng.state());  // nothing was drawn for a new event
+
+    // Saved as resolved: the rest screen comes back with no event at all.
+    saved.between_round_event = Json::object();
+    saved.between_round_event_resolved = true;
+    saved._auto_save_run();
+    ScratchGame h(dir.path());
+    h._continue_saved_game();
+    EXPECT_TRUE(h.between_round_event.empty());
+    EXPECT_TRUE(h.ui.shop_panel.visible);
+    EXPECT_EQ(h.rng.state(), saved.rng.state());
 }
 
 TEST(RunFile, AFileThatCannotBeReadLeadsBackToTheMenu) {

@@ -110,12 +110,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CINDERMOTH_FUZZ_CHECK(third._load_run_save());
     CINDERMOTH_FUZZ_CHECK(third._run_save_data() == once);
 
-    // Optionally also reopen the saved screen, to reach the rules that read
-    // the loaded run (not part of the bounded run in scripts/fuzz).
+    // Optionally also reopen the saved screen and play on, to reach the rules
+    // that read the loaded run (not part of the bounded run in scripts/fuzz).
     static const bool resume = std::getenv("CINDERMOTH_FUZZ_RESUME") != nullptr;
     if (resume) {
         third._continue_saved_game();
         third.run_deferred();
+        // Play on from the loaded state: reveal, reroll, sell or settle, and
+        // go on to the next round, as a player pressing everything would.
+        const int64_t cells = third._active_cell_count();
+        third._on_reroll_pressed();
+        for (int64_t i = 0; i < cells; ++i) {
+            third._on_cell_pressed(i);
+            third.run_deferred();
+        }
+        third._on_collect_pressed();
+        third._on_collect_pressed();
+        third.run_deferred();
+        third._next_round();
+        third.run_deferred();
+        check_bounded(third);
     }
     return 0;
 }

@@ -102,31 +102,40 @@ struct IntroRow {
 };
 
 constexpr const char* kGuYanStory =
-    R"(顾砚是烛河城商会里最不起眼的账房，十年来只和数字打交道。)"
+    R"(顾砚是烛河城商会里最不起眼的账房，十年来只和数字打交道，连掌柜都叫不全他的名字。)"
     "\n\n"
-    R"(会长失踪的那一夜，账册上所有的亏空都改成了他的名字。第二天清晨，一张黑券压在他的算盘底下。)"
+    R"(会长失踪的那一夜，账册上所有的亏空都被改成了他的名字，一笔一笔，笔迹和他自己的一模一样。)"
     "\n\n"
-    R"(命契工坊的台上，一本旧账自己翻开了，满页都是被划掉的名字，最后一行墨迹未干。)";
+    R"(第二天清晨，一张黑色契券压在他的算盘底下。没有署名，只写着：命契工坊，子时开门。)"
+    "\n\n"
+    R"(工坊的契台上，一本旧账自己翻开了。满页都是被划掉的名字，最后一行还空着，像在等他落笔。)";
 
 constexpr const char* kQinJiuStory =
-    R"(命契工坊里有人认得秦九。三年前他在这里赢过一局，带着灵印和一枚不属于他的旧凭印离开。)"
+    R"(命契工坊里有人认得秦九。三年前他在这里赢过一局，带着满袋灵印，还有一枚不属于他的旧凭印离开。)"
     "\n\n"
-    R"(那晚坐在他对面的女人再没出现过，只留下一句话：别再来第二次。)"
+    R"(那一晚坐在他对面的女人，再也没有在烛河城出现过。)"
     "\n\n"
-    R"(今夜，那枚旧凭印自己滚回了契台。)";
+    R"(她只留下一句话，刻在契台的木纹里：别再来第二次。秦九当时笑着走了，三年里一次也没回头。)"
+    "\n\n"
+    R"(今夜，那枚旧凭印自己从他怀里滚了出来，叮的一声，落回了同一张契台。)";
 
 constexpr const char* kShenWantangStory =
-    R"(沈晚棠手里只剩最后一枚家徽。沈家输掉了一整条街的宅子，命契工坊的印记从老井里浮了上来。)"
+    R"(沈晚棠手里只剩最后一枚家徽。沈家在一夜之间输掉了整整一条街的宅子，连祠堂的匾都被人摘走。)"
     "\n\n"
-    R"(沈家欠下的不是一笔债，而是几代人没有还清的名字。)"
+    R"(变卖祖宅那天，命契工坊的印记从老宅干涸多年的井底浮了上来。)"
     "\n\n"
-    R"(工坊的墙上映出一场宴席，满座宾客都没有脸，正等着她入座。)";
+    R"(她这才明白，沈家欠下的不是一笔债，而是几代人签下却没有还清的名字。)"
+    "\n\n"
+    R"(工坊的墙上映出一场宴席，灯火通明，满座宾客都没有脸，只有主位空着，正等着她入座。)";
 
-constexpr const char* kLuoBanxianStory = R"(洛半仙不是被债逼来的。他在找徒弟，徒弟只留下半张撕破的命契。)"
-                                         "\n\n"
-                                         R"(他顺着残角一路追到烛河城。离命契工坊越近，罗盘转得越慢。)"
-                                         "\n\n"
-                                         R"(陆铁算盘的算盘停了一瞬。命契背面浮出一行字，是徒弟的笔迹。)";
+constexpr const char* kLuoBanxianStory =
+    R"(洛半仙不是被债逼来的。他在找徒弟，那孩子走的时候什么都没带，只留下半张撕破的命契。)"
+    "\n\n"
+    R"(他顺着契纸的残角一路起卦，从城外的破庙追到了雨夜里的烛河城。)"
+    "\n\n"
+    R"(离命契工坊越近，罗盘转得越慢，最后停在工坊门口，再也不动了。)"
+    "\n\n"
+    R"(门里，陆铁算盘拨到一半的算盘停了一瞬。洛半仙手中命契的背面，慢慢浮出一行字，是徒弟的笔迹。)";
 
 constexpr std::array<IntroRow, 4> kIntros = {{
     {.id = "gu_yan",
@@ -285,20 +294,20 @@ std::vector<std::string> opening_story_paragraphs() {
     };
 }
 
-std::string character_intro_story(std::string_view character_id) {
+std::string character_intro_text(std::string_view character_id, std::string_view fallback) {
     for (const auto& intro : kIntros) {
         if (character_id == intro.id) return intro.story;
     }
-    return "陆铁算盘拨了拨算盘：“新面孔。先签契，再谈命。”";
+    return std::string(fallback);
 }
 
 std::string character_intro_choice_prompt(std::string_view character_id) {
     if (character_id == "gu_yan")
-        return "旧账摊在眼前。顾砚得先想清楚：追查账目、先拿到钱，还是先想办法活下去？";
-    if (character_id == "qin_jiu") return "旧凭印在掌心发烫。工坊在看，他是重蹈三年前的老路，还是学会收手。";
-    if (character_id == "shen_wantang") return "家徽可以换成灵印，也可以只押上沈家最后的体面。她要怎么入局？";
+        return "旧账摊在眼前，墨迹还没干。顾砚得先想清楚：是追查账目，是先拿到钱，还是先想办法活下去？";
+    if (character_id == "qin_jiu") return "旧凭印在掌心发烫。整间工坊都在等着看：秦九是重走三年前的老路，还是终于学会收手？";
+    if (character_id == "shen_wantang") return "家徽可以押给工坊换成灵印，也可以一分不换，只押上沈家最后的体面。沈晚棠要怎么入局？";
     if (character_id == "luo_banxian")
-        return "看得越多，欠得越多；可不看，就永远找不到徒弟。洛半仙要怎么落卦？";
+        return "洛半仙心里清楚：看得越多，欠得越多；可要是不看，就永远找不到徒弟。这一卦，他要怎么落？";
     return "第一份命契摆在台上。你要用什么方式入局？";
 }
 

@@ -22,10 +22,10 @@ std::string selected_character_start_line(std::string_view character_id);
 // The opening story of every run, one paragraph per entry.
 std::vector<std::string> opening_story_paragraphs();
 
-// What a debtor tells when stepping in (popup body), and the opening choices:
-// records with "text", "result", "after" and "effects" ("gold", "debt_extra",
-// "upgrade").
-std::string character_intro_story(std::string_view character_id);
+// What a debtor tells when stepping in (popup body; any other id gets the
+// fallback line), and the opening choices: records with "text", "result",
+// "after" and "effects" ("gold", "debt_extra", "upgrade").
+std::string character_intro_text(std::string_view character_id, std::string_view fallback);
 std::string character_intro_choice_prompt(std::string_view character_id);
 std::vector<Json> character_intro_choices(std::string_view character_id);
 

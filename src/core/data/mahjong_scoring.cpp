@@ -9,9 +9,13 @@ namespace cindermoth::mahjong_scoring {
 
 namespace {
 
-long long ll(int64_t v) { return static_cast<long long>(v); }
+long long ll(int64_t v) {
+    return static_cast<long long>(v);
+}
 
-int64_t round_half_away(double value) { return clamp_to_int64(std::round(value)); }
+int64_t round_half_away(double value) {
+    return clamp_to_int64(std::round(value));
+}
 
 constexpr int64_t kOrphans[] = {0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33};
 constexpr int64_t kFirstWind = 27;
@@ -19,10 +23,16 @@ constexpr int64_t kLastWind = 30;
 constexpr int64_t kFirstDragon = 31;
 constexpr int64_t kFirstHonour = 27;
 
-int64_t& at(Counts& counts, int64_t code) { return counts[static_cast<std::size_t>(code)]; }
-int64_t at(const Counts& counts, int64_t code) { return counts[static_cast<std::size_t>(code)]; }
+int64_t& at(Counts& counts, int64_t code) {
+    return counts[static_cast<std::size_t>(code)];
+}
+int64_t at(const Counts& counts, int64_t code) {
+    return counts[static_cast<std::size_t>(code)];
+}
 
-bool run_start(int64_t code) { return code < 27 && code % 9 <= 6; }
+bool run_start(int64_t code) {
+    return code < 27 && code % 9 <= 6;
+}
 
 int64_t count_in(const Counts& counts, int64_t first, int64_t last, int64_t at_least) {
     int64_t n = 0;
@@ -56,7 +66,9 @@ int64_t take_winds(Counts& counts, int64_t want) {
     return taken;
 }
 
-bool is_orphan(int64_t code) { return std::find(std::begin(kOrphans), std::end(kOrphans), code) != std::end(kOrphans); }
+bool is_orphan(int64_t code) {
+    return std::find(std::begin(kOrphans), std::end(kOrphans), code) != std::end(kOrphans);
+}
 
 std::string join(const std::vector<std::string>& parts, const char* separator) {
     std::string out;
@@ -80,27 +92,50 @@ Counts counts_with_variants(const std::vector<int64_t>& tiles, const std::vector
     return counts;
 }
 
-int64_t tile_value(int64_t code) { return code >= 0 && code < 27 ? code % 9 + 1 : 10; }
+int64_t tile_value(int64_t code) {
+    return code >= 0 && code < 27 ? code % 9 + 1 : 10;
+}
 
-int64_t tile_total(const Counts& counts) { return tiles_in(counts, 0, TILE_KINDS - 1); }
-int64_t pair_count_from_counts(const Counts& counts) { return count_in(counts, 0, TILE_KINDS - 1, 2); }
-int64_t triplet_count_from_counts(const Counts& counts) { return count_in(counts, 0, TILE_KINDS - 1, 3); }
-int64_t quad_count_from_counts(const Counts& counts) { return count_in(counts, 0, TILE_KINDS - 1, 4); }
+int64_t tile_total(const Counts& counts) {
+    return tiles_in(counts, 0, TILE_KINDS - 1);
+}
+int64_t pair_count_from_counts(const Counts& counts) {
+    return count_in(counts, 0, TILE_KINDS - 1, 2);
+}
+int64_t triplet_count_from_counts(const Counts& counts) {
+    return count_in(counts, 0, TILE_KINDS - 1, 3);
+}
+int64_t quad_count_from_counts(const Counts& counts) {
+    return count_in(counts, 0, TILE_KINDS - 1, 4);
+}
 
 int64_t sequence_count(const Counts& counts) {
     int64_t n = 0;
     for (int64_t code = 0; code < 27; ++code) {
-        if (run_start(code) && at(counts, code) > 0 && at(counts, code + 1) > 0 && at(counts, code + 2) > 0) ++n;
+        if (run_start(code) && at(counts, code) > 0 && at(counts, code + 1) > 0 && at(counts, code + 2) > 0)
+            ++n;
     }
     return n;
 }
 
-int64_t honor_triplet_count(const Counts& counts) { return count_in(counts, kFirstHonour, 33, 3); }
-int64_t dragon_triplet_count(const Counts& counts) { return count_in(counts, kFirstDragon, 33, 3); }
-int64_t wind_triplet_count(const Counts& counts) { return count_in(counts, kFirstWind, kLastWind, 3); }
-int64_t honor_count_from_counts(const Counts& counts) { return tiles_in(counts, kFirstHonour, 33); }
-int64_t wind_count_from_counts(const Counts& counts) { return tiles_in(counts, kFirstWind, kLastWind); }
-int64_t dragon_count_from_counts(const Counts& counts) { return tiles_in(counts, kFirstDragon, 33); }
+int64_t honor_triplet_count(const Counts& counts) {
+    return count_in(counts, kFirstHonour, 33, 3);
+}
+int64_t dragon_triplet_count(const Counts& counts) {
+    return count_in(counts, kFirstDragon, 33, 3);
+}
+int64_t wind_triplet_count(const Counts& counts) {
+    return count_in(counts, kFirstWind, kLastWind, 3);
+}
+int64_t honor_count_from_counts(const Counts& counts) {
+    return tiles_in(counts, kFirstHonour, 33);
+}
+int64_t wind_count_from_counts(const Counts& counts) {
+    return tiles_in(counts, kFirstWind, kLastWind);
+}
+int64_t dragon_count_from_counts(const Counts& counts) {
+    return tiles_in(counts, kFirstDragon, 33);
+}
 
 int64_t terminal_count_from_counts(const Counts& counts) {
     int64_t n = 0;
@@ -221,12 +256,14 @@ bool can_form_melds_wild_subset(Counts natural, int64_t wilds, int64_t melds, bo
                 ++needed;
             }
         }
-        if (needed <= wilds && can_form_melds_wild_subset(next, wilds - needed, melds - 1, wind_sets)) return true;
+        if (needed <= wilds && can_form_melds_wild_subset(next, wilds - needed, melds - 1, wind_sets))
+            return true;
     }
     if (wind_sets && wind_count_from_counts(natural) >= 1) {
         Counts next = natural;
         const int64_t needed = 3 - take_winds(next, 3);
-        if (needed <= wilds && can_form_melds_wild_subset(next, wilds - needed, melds - 1, wind_sets)) return true;
+        if (needed <= wilds && can_form_melds_wild_subset(next, wilds - needed, melds - 1, wind_sets))
+            return true;
     }
     return false;
 }
@@ -304,7 +341,8 @@ std::string variant_score_note(int64_t gold, int64_t ghost, int64_t sealed, int6
     if (gold > 0) parts.push_back(utf8::format("金牌+%lld", ll(gold * 15)));
     if (ghost > 0) parts.push_back(utf8::format("鬼牌万能-%lld%%", ll(std::min<int64_t>(35, ghost * 10))));
     if (sealed > 0) parts.push_back(utf8::format("封印+%lld", ll(sealed * 35)));
-    if (debt > 0) parts.push_back(utf8::format("债牌+%lld/催收%lld", ll(debt * 60), ll(debt * debt_levy_per_tile)));
+    if (debt > 0)
+        parts.push_back(utf8::format("债牌+%lld/催收%lld", ll(debt * 60), ll(debt * debt_levy_per_tile)));
     if (transparent > 0) parts.push_back(utf8::format("透明%lld张", ll(transparent)));
     if (parts.empty()) return "";
     return "（" + join(parts, "，") + "）";
@@ -312,10 +350,17 @@ std::string variant_score_note(int64_t gold, int64_t ghost, int64_t sealed, int6
 
 std::string relic_score_note(const RelicFlags& r) {
     const std::pair<bool, const char*> relics[] = {
-        {r.red_lantern, "红灯牌坠"},   {r.four_wind_bell, "四风铃"}, {r.lacquer_box, "漆木牌盒"},
-        {r.orphan_lamp, "幺九纸灯"},   {r.pure_suit_seal, "清一色旧契"}, {r.jade_abacus, "青玉算盘"},
-        {r.gold_toad, "聚财金蟾"},     {r.beggar_bowl, "破碗契"},     {r.pair_mirror, "对子铜镜"},
-        {r.moon_gate, "月门牌谱"},     {r.ink_ruler, "墨尺"},
+        {r.red_lantern, "红灯牌坠"},
+        {r.four_wind_bell, "四风铃"},
+        {r.lacquer_box, "漆木牌盒"},
+        {r.orphan_lamp, "幺九纸灯"},
+        {r.pure_suit_seal, "清一色旧契"},
+        {r.jade_abacus, "青玉算盘"},
+        {r.gold_toad, "聚财金蟾"},
+        {r.beggar_bowl, "破碗契"},
+        {r.pair_mirror, "对子铜镜"},
+        {r.moon_gate, "月门牌谱"},
+        {r.ink_ruler, "墨尺"},
     };
     std::vector<std::string> names;
     for (const auto& [owned, name] : relics) {
@@ -345,15 +390,17 @@ int64_t apply_wealth_relics(int64_t value, int64_t current_gold, bool gold_toad,
 
 // ---- The whole score ---------------------------------------------------------------
 
-Json score_tiles(const std::vector<int64_t>& tiles, const std::vector<std::string>& variants, int64_t red_code,
-                 const OrderedMap<int64_t>& upgrades, const OrderedMap<int64_t>& stage_upgrades,
-                 int64_t pair_growth_bonus, int64_t straight_growth_bonus, int64_t same_growth_bonus,
-                 int64_t current_gold) {
+Json score_tiles(const std::vector<int64_t>& tiles, const std::vector<std::string>& variants,
+                 int64_t red_code, const OrderedMap<int64_t>& upgrades,
+                 const OrderedMap<int64_t>& stage_upgrades, int64_t pair_growth_bonus,
+                 int64_t straight_growth_bonus, int64_t same_growth_bonus, int64_t current_gold) {
     if (tiles.empty()) return Json{{"name", "未揭开"}, {"prize", 0}, {"win", false}, {"win_prize", 0}};
 
     const auto level = [&](const char* id) { return upgrades.get(id); };
     const auto flag = [&](const char* id) { return upgrades.get(id) > 0; };
-    const auto run_or_stage = [&](const char* id) { return upgrades.get(id) > 0 || stage_upgrades.get(id) > 0; };
+    const auto run_or_stage = [&](const char* id) {
+        return upgrades.get(id) > 0 || stage_upgrades.get(id) > 0;
+    };
     const RelicFlags relics = relic_flags(upgrades);
 
     const Counts counts = counts_with_variants(tiles, variants, red_code);
@@ -440,8 +487,8 @@ Json score_tiles(const std::vector<int64_t>& tiles, const std::vector<std::strin
     const int64_t levy_per_tile = relics.lacquer_box ? 15 : 25;
     const int64_t debt_levy = debt_tiles * levy_per_tile;
 
-    std::string notes = variant_score_note(gold_tiles, ghost_tiles, sealed_tiles, debt_tiles, transparent_tiles,
-                                           levy_per_tile);
+    std::string notes = variant_score_note(gold_tiles, ghost_tiles, sealed_tiles, debt_tiles,
+                                           transparent_tiles, levy_per_tile);
     notes += relic_score_note(relics);
     if (wind_sets_on && winds >= 3) notes += "（" + wind_label + "：任意三风成组）";
     if (leave_table && reds > 0) notes += "（不等下一张：红中离场收益）";
@@ -494,7 +541,8 @@ Json score_tiles(const std::vector<int64_t>& tiles, const std::vector<std::strin
         prize = apply_variant_penalties(prize, ghost_tiles, debt_levy);
         prize = apply_wealth_relics(prize, current_gold, relics.gold_toad, relics.beggar_bowl);
         const std::string name =
-            utf8::format("%s大回响（基础%lld x %.1f）", join(tags, "·").c_str(), ll(shown), multiplier) + notes;
+            utf8::format("%s大回响（基础%lld x %.1f）", join(tags, "·").c_str(), ll(shown), multiplier) +
+            notes;
         return Json{{"name", name}, {"prize", prize}, {"win", true}, {"win_prize", prize}};
     }
 
@@ -502,11 +550,12 @@ Json score_tiles(const std::vector<int64_t>& tiles, const std::vector<std::strin
     if (partial == 0) {
         label = "散牌";
     } else if (wind_sets > 0) {
-        label = utf8::format("未胡：对子%lld 顺子%lld 刻子%lld 杠子%lld 四风组%lld 字牌%lld 幺九%lld", ll(pairs), ll(runs),
-                             ll(triplets), ll(quads), ll(wind_sets), ll(honours), ll(terminals));
+        label =
+            utf8::format("未胡：对子%lld 顺子%lld 刻子%lld 杠子%lld 四风组%lld 字牌%lld 幺九%lld", ll(pairs),
+                         ll(runs), ll(triplets), ll(quads), ll(wind_sets), ll(honours), ll(terminals));
     } else {
-        label = utf8::format("未胡：对子%lld 顺子%lld 刻子%lld 杠子%lld 字牌%lld 幺九%lld", ll(pairs), ll(runs),
-                             ll(triplets), ll(quads), ll(honours), ll(terminals));
+        label = utf8::format("未胡：对子%lld 顺子%lld 刻子%lld 杠子%lld 字牌%lld 幺九%lld", ll(pairs),
+                             ll(runs), ll(triplets), ll(quads), ll(honours), ll(terminals));
     }
     int64_t prize = apply_variant_penalties(partial, ghost_tiles, debt_levy);
     if (relics.jade_abacus) prize = round_half_away(static_cast<double>(prize) * 1.25) + 20;

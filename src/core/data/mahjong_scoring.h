@@ -80,9 +80,9 @@ int64_t apply_wealth_relics(int64_t value, int64_t current_gold, bool gold_toad,
 
 // The score result {"name", "prize", "win", "win_prize"}. Variants may be
 // shorter than tiles; a missing entry is a plain tile.
-Json score_tiles(const std::vector<int64_t>& tiles, const std::vector<std::string>& variants, int64_t red_code,
-                 const OrderedMap<int64_t>& upgrades, const OrderedMap<int64_t>& stage_upgrades,
-                 int64_t pair_growth_bonus = 0, int64_t straight_growth_bonus = 0, int64_t same_growth_bonus = 0,
-                 int64_t current_gold = 0);
+Json score_tiles(const std::vector<int64_t>& tiles, const std::vector<std::string>& variants,
+                 int64_t red_code, const OrderedMap<int64_t>& upgrades,
+                 const OrderedMap<int64_t>& stage_upgrades, int64_t pair_growth_bonus = 0,
+                 int64_t straight_growth_bonus = 0, int64_t same_growth_bonus = 0, int64_t current_gold = 0);
 
 }  // namespace cindermoth::mahjong_scoring

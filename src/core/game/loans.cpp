@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/game/scratch_game.h"
 #include "core/platform/utf8.h"
@@ -13,6 +14,21 @@ namespace cindermoth {
 namespace {
 
 constexpr const char* kUmbrellaSealLine = "黑伞旧印生效：这笔账只能在阶段结算时强制清偿。";
+
+using Wide = __int128;
+
+// Never below nothing, never past what the ledger can write.
+int64_t clamp_wide(Wide value) {
+    return static_cast<int64_t>(std::clamp<Wide>(value, 0, std::numeric_limits<int64_t>::max()));
+}
+
+int64_t saturating_add(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    }
+    return sum;
+}
 
 Entry loan_button(std::string text, Action action, bool enabled) {
     Entry e;
@@ -30,16 +46,18 @@ Entry loan_button(std::string text, Action action, bool enabled) {
 }  // namespace
 
 int64_t ScratchGame::_loan_limit() const {
-    int64_t limit = LOAN_LIMIT + loan_limit_bonus;
-    limit += 500 * stage_talent_upgrades.get("loan_boost");
-    limit += 100 * _meta_level("black_credit");
-    limit += 1000 * upgrade_levels.get("relic_black_umbrella_badge");
-    limit -= 100 * upgrade_levels.get("story_loan_blacklist");
-    return std::max<int64_t>(0, limit);
+    // Summed wide: the levels and the bonus come from saved files too, and a
+    // damaged one must not wrap the limit around.
+    Wide limit = Wide{LOAN_LIMIT} + loan_limit_bonus;
+    limit += Wide{500} * stage_talent_upgrades.get("loan_boost");
+    limit += Wide{100} * _meta_level("black_credit");
+    limit += Wide{1000} * upgrade_levels.get("relic_black_umbrella_badge");
+    limit -= Wide{100} * upgrade_levels.get("story_loan_blacklist");
+    return clamp_wide(limit);
 }
 
 int64_t ScratchGame::_loan_remaining_limit() const {
-    return std::max<int64_t>(0, _loan_limit() - loan_balance);
+    return clamp_wide(Wide{_loan_limit()} - loan_balance);
 }
 
 double ScratchGame::_loan_interest_rate() const {
@@ -62,7 +80,7 @@ int64_t ScratchGame::_loan_next_balance(int64_t balance) const {
     // The product is a double on purpose: a hair above a whole number rounds
     // up, which is how the ledger has always rolled (100 at 1.1 gives 111).
     const double grown = std::ceil(static_cast<double>(balance) * _loan_interest_rate());
-    return std::max<int64_t>(balance + 1, clamp_to_int64(grown));
+    return std::max<int64_t>(saturating_add(balance, 1), clamp_to_int64(grown));
 }
 
 std::string ScratchGame::_apply_loan_interest() {
@@ -74,8 +92,9 @@ std::string ScratchGame::_apply_loan_interest() {
 }
 
 int64_t ScratchGame::_rounded_loan_amount(int64_t required_amount) {
+    // In reals, and clamped back: a shortfall can be as large as a record says.
     const double steps = std::ceil(static_cast<double>(required_amount) / 50.0);
-    return std::max<int64_t>(50, static_cast<int64_t>(steps) * 50);
+    return std::max<int64_t>(50, clamp_to_int64(steps * 50.0));
 }
 
 void ScratchGame::_open_loan_offer_popup(int64_t required_amount) {
@@ -138,8 +157,8 @@ void ScratchGame::_borrow_loan(int64_t amount, bool close_popup) {
         return;
     }
     loan_unlocked = true;
-    gold += lent;
-    loan_balance += lent;
+    gold = saturating_add(gold, lent);
+    loan_balance = saturating_add(loan_balance, lent);
     if (close_popup) _close_story_popup();
     const bool event_pending =
         between_round_event.is_object() && !between_round_event.empty() && !between_round_event_resolved;
@@ -150,15 +169,19 @@ void ScratchGame::_borrow_loan(int64_t amount, bool close_popup) {
     _update_hud();
     if (static_cast<int64_t>(cell_values.size()) >= _active_cell_count()) _update_cells();
     // The payment that fell short is not retried: the player presses it again.
-    if (shop_active) _show_talent_shop();
+    if (shop_active) {
+        _show_talent_shop();
+    } else {
+        _refresh_special_actions();
+    }
 }
 
 int64_t ScratchGame::_borrow_to_loan_limit_quiet() {
     const int64_t amount = _loan_remaining_limit();
     if (amount <= 0) return 0;
     loan_unlocked = true;
-    gold += amount;
-    loan_balance += amount;
+    gold = saturating_add(gold, amount);
+    loan_balance = saturating_add(loan_balance, amount);
     return amount;
 }
 

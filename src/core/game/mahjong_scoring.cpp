@@ -2,6 +2,7 @@
 // tiles score, refreshed after every change, and the collect pays that score.
 
 #include "core/data/mahjong_scoring.h"
+
 #include "core/game/scratch_game.h"
 #include "core/platform/utf8.h"
 
@@ -38,7 +39,8 @@ std::vector<std::string> ScratchGame::_visible_mahjong_variants_for_score() cons
 }
 
 void ScratchGame::_update_mahjong_offer() {
-    const Json score = _score_mahjong_tiles(_visible_mahjong_tiles_for_score(), _visible_mahjong_variants_for_score());
+    const Json score =
+        _score_mahjong_tiles(_visible_mahjong_tiles_for_score(), _visible_mahjong_variants_for_score());
     const int64_t prize = jint(score, "prize");
     current_true_prize = prize;
     current_offer = prize;
@@ -47,11 +49,11 @@ void ScratchGame::_update_mahjong_offer() {
     _refresh_combo_highlights(true);
 
     const int64_t cells = _active_cell_count();
-    const std::string progress =
-        utf8::format("已揭 %lld/%lld ", static_cast<long long>(scratched_count), static_cast<long long>(cells));
-    ui.result_label.text =
-        utf8::format(scratched_count >= cells ? "%s\n最终价值：%lld 灵印\n%s" : "%s\n当前明牌价：%lld 灵印\n%s",
-                     current_combo_name.c_str(), static_cast<long long>(prize), progress.c_str());
+    const std::string progress = utf8::format("已揭 %lld/%lld ", static_cast<long long>(scratched_count),
+                                              static_cast<long long>(cells));
+    ui.result_label.text = utf8::format(
+        scratched_count >= cells ? "%s\n最终价值：%lld 灵印\n%s" : "%s\n当前明牌价：%lld 灵印\n%s",
+        current_combo_name.c_str(), static_cast<long long>(prize), progress.c_str());
 }
 
 }  // namespace cindermoth

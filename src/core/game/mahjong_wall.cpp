@@ -79,7 +79,8 @@ std::vector<Json> ScratchGame::_mahjong_new_wall() const {
     std::vector<Json> wall;
     for (int64_t code = 0; code <= kLastTileCode; ++code) {
         const std::vector<std::string> faces = enchanted.get(code);
-        const int64_t plain = std::max<int64_t>(0, _mahjong_deck_tile_count(code) - static_cast<int64_t>(faces.size()));
+        const int64_t plain =
+            std::max<int64_t>(0, _mahjong_deck_tile_count(code) - static_cast<int64_t>(faces.size()));
         for (int64_t c = 0; c < plain; ++c) wall.push_back(Json{{"tile", code}, {"variant", ""}});
         for (const std::string& face : faces) wall.push_back(Json{{"tile", code}, {"variant", face}});
     }
@@ -110,7 +111,9 @@ void ScratchGame::_deal_mahjong_tiles() {
     }
 }
 
-std::string ScratchGame::_mahjong_card_variant(int64_t index) const { return _cell_variant(index); }
+std::string ScratchGame::_mahjong_card_variant(int64_t index) const {
+    return _cell_variant(index);
+}
 
 // ---- Texts ------------------------------------------------------------------------
 
@@ -151,10 +154,14 @@ std::string ScratchGame::_mahjong_phase_text() const {
 
 void ScratchGame::_apply_mahjong_cell_style(CellView& cell, int64_t index) const {
     const std::string variant = _mahjong_card_variant(index);
-    if (variant == "gold") return _apply_texture_cell_style(cell, "revealed", "#2a1704", 15, {1.0, 0.88, 0.48, 1.0});
-    if (variant == "ghost") return _apply_texture_cell_style(cell, "magic", "#fff4ff", 15, {0.72, 0.58, 1.0, 0.96});
-    if (variant == "sealed") return _apply_texture_cell_style(cell, "select", "#effaff", 15, {0.68, 0.86, 1.0, 0.94});
-    if (variant == "debt") return _apply_texture_cell_style(cell, "magic", "#fff1ec", 15, {1.0, 0.58, 0.48, 0.94});
+    if (variant == "gold")
+        return _apply_texture_cell_style(cell, "revealed", "#2a1704", 15, {1.0, 0.88, 0.48, 1.0});
+    if (variant == "ghost")
+        return _apply_texture_cell_style(cell, "magic", "#fff4ff", 15, {0.72, 0.58, 1.0, 0.96});
+    if (variant == "sealed")
+        return _apply_texture_cell_style(cell, "select", "#effaff", 15, {0.68, 0.86, 1.0, 0.94});
+    if (variant == "debt")
+        return _apply_texture_cell_style(cell, "magic", "#fff1ec", 15, {1.0, 0.58, 0.48, 0.94});
     if (variant == "transparent") {
         return _apply_texture_cell_style(cell, "peek", "#6f4f28", 14, {0.78, 0.68, 0.48, 0.78});
     }
@@ -182,8 +189,10 @@ std::vector<int64_t> ScratchGame::_mahjong_highlighted_cell_indices() const {
     for (const int64_t start : {0, 9, 18}) {
         for (int64_t offset = 0; offset <= 6; ++offset) {
             const int64_t first = start + offset;
-            if (cells_of(first).empty() || cells_of(first + 1).empty() || cells_of(first + 2).empty()) continue;
-            for (int64_t code = first; code <= first + 2; ++code) out.insert(cells_of(code).begin(), cells_of(code).end());
+            if (cells_of(first).empty() || cells_of(first + 1).empty() || cells_of(first + 2).empty())
+                continue;
+            for (int64_t code = first; code <= first + 2; ++code)
+                out.insert(cells_of(code).begin(), cells_of(code).end());
         }
     }
     return {out.begin(), out.end()};

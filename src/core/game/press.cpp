@@ -10,7 +10,7 @@ void ScratchGame::press(const Action& pressed) {
     const Action a = pressed;
     if (a.op.empty()) return;
     // (areas add their dispatch lines below, grouped by file)
-    // run_start.cpp, ticket.cpp, characters.cpp, major_talents.cpp, guidance_min.cpp
+    // run_start.cpp, ticket.cpp, characters.cpp, major_talents.cpp, guidance.cpp, intro_flow.cpp
     if (a.op == "_start_game") return _start_game(a.id);
     if (a.op == "_enable_fast_story_mode") return _enable_fast_story_mode();
     if (a.op == "_close_story_popup") return _close_story_popup();
@@ -39,6 +39,8 @@ void ScratchGame::press(const Action& pressed) {
     if (a.op == "_repay_loan") return _repay_loan(a.index);
     if (a.op == "_confirm_regret_contract_sale") return _confirm_regret_contract_sale();
     if (a.op == "_use_regret_contract") return _use_regret_contract();
+    // events.cpp
+    if (a.op == "_choose_between_round_event") return _choose_between_round_event(a.record);
     // rest.cpp, items.cpp, story.cpp, status_popup.cpp
     if (a.op == "_open_talent_choices") return _open_talent_choices();
     if (a.op == "_apply_talent") return _apply_talent(a.record);

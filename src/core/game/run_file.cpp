@@ -456,9 +456,14 @@ void bound_cells(ScratchGame& g) {
         if (!is_cell_variant(g.game_mode, variant)) variant.clear();
     }
     if (g.game_mode == "scratch") {
-        // A digit is 0 exactly when the dream reroll voided its cell; any other
-        // 0 is no digit at all and reads as the lowest one.
+        // A digit is 0 exactly when the dream reroll voided its cell, and that
+        // is always a shown cell: a hidden one would be rerolled into a digit
+        // that still reads as void. Any other 0 reads as the lowest digit.
         for (std::size_t i = 0; i < g.cell_values.size(); ++i) {
+            if (i < g.card_variants.size() && g.card_variants[i] == "void" &&
+                !(i < g.revealed_cells.size() && g.revealed_cells[i])) {
+                g.card_variants[i].clear();
+            }
             if (i < g.card_variants.size() && g.card_variants[i] == "void") {
                 g.cell_values[i] = 0;
             } else if (g.cell_values[i] == 0) {

@@ -161,6 +161,9 @@ public:
     int64_t onboarding_tutorial_step = 0;                // transient
     bool onboarding_tutorial_complete_on_close = false;  // transient
     std::vector<Json> onboarding_tutorial_steps;         // transient
+    // The rest column's first discovery button (its entry index), or -1; the
+    // discoveries set it each time they build their buttons.
+    int64_t onboarding_discovery_target_button = -1;     // transient
     OrderedMap<bool> character_story_seen;
     OrderedMap<Json> character_story_flags;
     int64_t character_truth_score = 0;
@@ -312,7 +315,7 @@ public:
     void _apply_major_talent(const Json& talent);
     int64_t _stage_round_limit() const;
 
-    // ---- Area: guidance, the least the round needs (guidance_min.cpp) ----
+    // ---- Area: guidance (guidance.cpp, intro_flow.cpp) --------------------
     // Run-start resets of the event flow and the story flow.
     void _reset_event_flow();
     void _reset_stranger_loan_story();
@@ -325,11 +328,15 @@ public:
     void _open_character_intro_result_popup(const Json& choice);
     void _start_after_character_intro(const Json& choice);
     void _open_major_talent_intro_popup();
+    // Intro texts by character id; an unknown id hears the merchant's opening line.
+    std::string _character_intro_text(const std::string& character_id) const;
+    std::string _character_intro_choice_prompt(const std::string& character_id) const;
+    std::vector<Json> _character_intro_choices(const std::string& character_id) const;
     // Tutorial and onboarding hooks of the round.
     bool _open_tutorial_once(const std::string& id, const std::string& title, const std::string& body);
     void _maybe_open_round_start_tutorial();
     void _maybe_start_onboarding_tutorial();
-    bool _is_onboarding_round() const;
+    bool _is_first_onboarding_round() const;
     void _apply_onboarding_first_ticket();
     void _maybe_force_onboarding_reveal(int64_t index);
     void _maybe_open_cell_reveal_tutorial();
@@ -349,7 +356,22 @@ public:
     void _skip_onboarding_tutorial();
     void _finish_onboarding_tutorial(bool mark_done);
     void _refresh_onboarding_focus();
+    // The ScreenState field a step's target points at ("shop_option:N" for the
+    // rest column's entry N), and whether it is on screen.
+    std::string _onboarding_target_control(const std::string& target) const;
     bool _is_onboarding_target_visible(const std::string& target) const;
+    // Geometry for the front end, in logical pixels: the ring around a target
+    // and the card's place on a screen of the given size (the whole screen as
+    // the target when there is none).
+    struct OnboardingRect {
+        double x = 0.0;
+        double y = 0.0;
+        double w = 0.0;
+        double h = 0.0;
+        bool operator==(const OnboardingRect&) const = default;
+    };
+    static OnboardingRect _onboarding_focus_ring(const OnboardingRect& target);
+    static OnboardingRect _position_onboarding_card(double screen_w, double screen_h, const OnboardingRect& target);
 
     // ---- Area: merchant quote (quote.cpp) --------------------------------
     // Digit scoring with the run's levels and bonuses; values outside 1..6
@@ -645,6 +667,36 @@ public:
     // Decides this rest's event once; later calls in the same rest change nothing.
     void _ensure_between_round_event();
     bool _has_active_between_round_event() const;
+    // Every source of events (selection, discoveries, contracts) goes through here.
+    void _set_between_round_event(const Json& event);
+    // The random pool, built afresh: catalog, the random stall, pressure events.
+    std::vector<Json> _between_round_event_catalog();
+    // One weighted draw on rng; an empty record for an empty list.
+    Json _pick_weighted_event(const std::vector<Json>& events);
+    int64_t _event_weight(const Json& event) const;
+    double _event_pacing_multiplier(const Json& event) const;
+    bool _is_black_market_ears_event(const Json& event) const;
+    // The round's base chance of a random event (percent) before difficulty.
+    int64_t _base_event_chance() const;
+    int64_t _difficulty_event_chance(int64_t base_chance) const;
+    bool _can_apply_event_choice(const Json& choice) const;
+    int64_t _choice_gold_shortage(const Json& choice) const;
+    void _choose_between_round_event(const Json& choice);
+    // event_effects.cpp: a chosen choice turned into changes of the run.
+    void _apply_between_round_event_effects(const Json& choice);
+    void _apply_card_pool_effects(const Json& effects);
+    void _add_mahjong_tile_bonus(int64_t tile, int64_t count);
+    // Hooks of the scheduled sources the selection asks in turn.
+    Json _stranger_loan_followup_event();
+    void _queue_linked_event(const std::string& id, int64_t delay);
+    Json _next_due_linked_event();
+    Json _linked_event(const std::string& id) const;
+    // chapters.cpp: the character's story chapters due in this stage.
+    int64_t _max_due_character_story_chapter() const;
+    Json _next_character_story_event();
+    Json _loan_shark_event() const;
+    Json _difficulty_adjust_event_weight(const Json& event) const;
+    std::vector<Json> _difficulty_pressure_event_catalog() const;
 
     // ---- Area: discoveries and layer contracts (discoveries.cpp) ---------
     // The discovery section of the rest screen.
@@ -736,6 +788,7 @@ public:
     void _open_regret_contract_popup();
     void _confirm_regret_contract_sale();
     void _use_regret_contract();
+    bool _regret_contract_popup_due() const;
 
     // ---- Area: character training (training.cpp) ------------------------
     // The character's training records ("id", "name", "max", "cost",

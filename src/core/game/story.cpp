@@ -203,6 +203,7 @@ void ScratchGame::_render_story_popup_page() {
             e.look.font_size = 13;
             e.look.min_height = 76;
             e.action = Action::with_record("_choose_between_round_event", choice);
+            e.enabled = _can_apply_event_choice(choice);
             popup.actions.add(std::move(e));
         }
         // No close button: a choice page is left only through a choice.

@@ -1,13 +1,10 @@
-// The run-start resets of the event and story flows, the debtor's
-// introduction that leads to the major talent, the one-time guides, the
+// The run-start resets of the event and story flows, the one-time guides, the
 // debtor's line at a quiet rest, and the onboarding tours of a first round.
 
 #include <algorithm>
 #include <iterator>
 
-#include "core/data/characters.h"
 #include "core/data/tutorial_text.h"
-#include "core/game/run_setup_entries.h"
 #include "core/game/scratch_game.h"
 
 namespace cindermoth {
@@ -39,79 +36,6 @@ void ScratchGame::_reset_character_story_flow() {
     character_story_seen.clear();
     character_story_flags.clear();
     character_truth_score = 0;
-}
-
-namespace {
-Look intro_button() {
-    return run_setup::look("contract", "#fff4e2", 16, 54);
-}
-Look intro_choice_button() {
-    return run_setup::look("contract", "#fff2dc", 13, 78);
-}
-constexpr const char* kIntroChoiceTitle = "开局抉择";
-}  // namespace
-
-void ScratchGame::_open_character_intro_popup(const Json& character) {
-    const std::string id = jtext(character, "id");
-    if (fast_story_mode) {
-        _open_character_intro_choice_popup(id);
-        return;
-    }
-    _fill_story_popup_direct(jtext(character, "name") + jtext(character, "role"),
-                             catalogs::character_intro_story(id));
-    ui.story_popup.actions.add(run_setup::button("听完，再做选择", intro_button(),
-                                                 Action::with_id("_open_character_intro_choice_popup", id)));
-    ui.story_popup.visible = true;
-}
-
-void ScratchGame::_open_character_intro_choice_popup(const std::string& character_id) {
-    _fill_story_popup_direct(kIntroChoiceTitle, catalogs::character_intro_choice_prompt(character_id));
-    for (const auto& choice : catalogs::character_intro_choices(character_id)) {
-        ui.story_popup.actions.add(
-            run_setup::button(jtext(choice, "text", "选择") + "\n" + jtext(choice, "result"),
-                              intro_choice_button(), Action::with_record("_choose_character_intro", choice)));
-    }
-    ui.story_popup.visible = true;
-}
-
-void ScratchGame::_choose_character_intro(const Json& choice) {
-    // Intro choices only ever grant: gold, extra debt and run-long levels (none
-    // costs gold, so none is a paid talent stripped at the next stage).
-    const Json effects = jobject(choice, "effects");
-    gold = std::max<int64_t>(0, gold + jint(effects, "gold"));
-    debt_extra += jint(effects, "debt_extra");
-    const Json upgrades = jobject(effects, "upgrade");
-    for (const auto& [id, level] : upgrades.items()) upgrade_levels[id] += as_int(level);
-    _update_rules_visibility();
-    _update_hud();
-    _open_character_intro_result_popup(choice);
-}
-
-void ScratchGame::_open_character_intro_result_popup(const Json& choice) {
-    if (fast_story_mode) {
-        _show_major_talent_choice();
-        return;
-    }
-    _fill_story_popup_direct(kIntroChoiceTitle,
-                             jtext(choice, "after") + "\n\n效果：" + jtext(choice, "result"));
-    ui.story_popup.actions.add(run_setup::button(
-        "进入试炼", intro_button(), Action::with_record("_start_after_character_intro", choice)));
-    ui.story_popup.visible = true;
-}
-
-void ScratchGame::_start_after_character_intro(const Json& /*choice*/) {
-    _open_major_talent_intro_popup();
-}
-
-void ScratchGame::_open_major_talent_intro_popup() {
-    if (fast_story_mode) {
-        _show_major_talent_choice();
-        return;
-    }
-    _fill_story_popup_direct("第一份命契", catalogs::major_talent_intro_story());
-    ui.story_popup.actions.add(
-        run_setup::button("查看开局命契", intro_button(), Action::of("_show_major_talent_choice")));
-    ui.story_popup.visible = true;
 }
 
 bool ScratchGame::_tutorial_enabled() const {
@@ -157,15 +81,24 @@ std::string ScratchGame::_between_round_story_text() const {
     return tutorial_text::between_round_story_text(selected_character_id, round_index);
 }
 
+void ScratchGame::_show_between_round_story_popup() {
+    if (fast_story_mode) return;
+    // One line per rest phase: a resolved event has already set the round,
+    // and so has a rebuild of the rest screen after a purchase.
+    if (story_popup_seen_round == round_index) return;
+    story_popup_seen_round = round_index;
+    _open_story_popup("契台低语", _between_round_story_text(), {});
+}
+
 // ---- The onboarding of a first round --------------------------------------------
 
-bool ScratchGame::_is_onboarding_round() const {
+bool ScratchGame::_is_first_onboarding_round() const {
     return !onboarding_tutorial_done && _tutorial_enabled() && game_mode == "scratch" && round_index == 1 &&
            completed_stage_count == 0;
 }
 
 void ScratchGame::_apply_onboarding_first_ticket() {
-    if (!_is_onboarding_round()) return;
+    if (!_is_first_onboarding_round()) return;
     // A first ticket that teaches: a pair to find, and a magnet to make another.
     constexpr int64_t kPreset[] = {1, 1, 3, 4, 5, 6};
     const std::size_t n = std::min(std::size(kPreset), cell_values.size());
@@ -180,7 +113,7 @@ void ScratchGame::_grant_onboarding_item() {
 }
 
 void ScratchGame::_maybe_force_onboarding_reveal(int64_t index) {
-    if (!_is_onboarding_round()) return;
+    if (!_is_first_onboarding_round()) return;
     if (index < 0 || index >= _active_cell_count() || static_cast<std::size_t>(index) >= cell_values.size())
         return;
     int64_t revealed = 0;
@@ -189,7 +122,7 @@ void ScratchGame::_maybe_force_onboarding_reveal(int64_t index) {
 }
 
 void ScratchGame::_maybe_start_onboarding_tutorial() {
-    if (!_is_onboarding_round() || scratched_count > 0 || tutorial_seen.contains("onboarding_intro") ||
+    if (!_is_first_onboarding_round() || scratched_count > 0 || tutorial_seen.contains("onboarding_intro") ||
         ui.story_popup.visible) {
         return;
     }
@@ -198,7 +131,7 @@ void ScratchGame::_maybe_start_onboarding_tutorial() {
 }
 
 void ScratchGame::_maybe_open_onboarding_merchant_step() {
-    if (!_is_onboarding_round() || onboarding_tutorial_active || round_resolved || scratched_count < 2 ||
+    if (!_is_first_onboarding_round() || onboarding_tutorial_active || round_resolved || scratched_count < 2 ||
         tutorial_seen.contains("onboarding_merchant")) {
         return;
     }
@@ -278,20 +211,25 @@ void ScratchGame::_finish_onboarding_tutorial(bool mark_done) {
     }
 }
 
-namespace {
-// The screen field each step points at; the discovery buttons are part of the
-// rest panel's column, so its ring circles that panel.
-std::string onboarding_target_widget(const std::string& target) {
+std::string ScratchGame::_onboarding_target_control(const std::string& target) const {
+    // Names of ScreenState fields; a discovery button is named by its place in
+    // the rest panel's column.
     if (target == "grid") return "cell_grid";
     if (target == "rules") return "rule_toggle_button";
     if (target == "talents") return "talent_toggle_button";
     if (target == "bag") return "bag_toggle_button";
     if (target == "merchant") return "collect_button";
     if (target == "special") return "special_panel";
-    if (target == "shop" || target == "discovery") return "shop_panel";
+    if (target == "shop") return "shop_panel";
+    if (target == "discovery") {
+        const auto& entries = ui.shop_options.entries;
+        const int64_t i = onboarding_discovery_target_button;
+        const bool valid = i >= 0 && i < static_cast<int64_t>(entries.size()) &&
+                           entries[static_cast<std::size_t>(i)].kind == EntryKind::Button;
+        return valid ? "shop_option:" + std::to_string(i) : "shop_panel";
+    }
     return "board_panel";
 }
-}  // namespace
 
 bool ScratchGame::_is_onboarding_target_visible(const std::string& widget) const {
     if (!ui.game_root.visible) return false;
@@ -301,7 +239,9 @@ bool ScratchGame::_is_onboarding_target_visible(const std::string& widget) const
     if (widget == "bag_toggle_button") return ui.bag_toggle_button.visible;
     if (widget == "collect_button") return ui.collect_button.visible && ui.board_panel.visible;
     if (widget == "special_panel") return ui.special_panel.visible;
-    if (widget == "shop_panel") return ui.shop_panel.visible;
+    if (widget == "shop_panel" || widget.starts_with("shop_option:")) {
+        return ui.shop_panel.visible && ui.shop_options.visible;
+    }
     return false;
 }
 
@@ -310,10 +250,26 @@ void ScratchGame::_refresh_onboarding_focus() {
     const auto i = static_cast<std::size_t>(std::max<int64_t>(0, onboarding_tutorial_step));
     if (i >= onboarding_tutorial_steps.size()) return;
     // A hidden target leaves the card at the top of the screen without a ring.
-    const std::string widget = onboarding_target_widget(jtext(onboarding_tutorial_steps[i], "target"));
+    const std::string widget = _onboarding_target_control(jtext(onboarding_tutorial_steps[i], "target"));
     const bool shown = _is_onboarding_target_visible(widget);
     ui.onboarding.focus_target = shown ? widget : std::string();
     ui.onboarding.focus_visible = shown;
+}
+
+ScratchGame::OnboardingRect ScratchGame::_onboarding_focus_ring(const OnboardingRect& target) {
+    // The ring is drawn a little outside the control so it never hides its edge.
+    return {target.x - 18.0, target.y - 14.0, target.w + 36.0, target.h + 28.0};
+}
+
+ScratchGame::OnboardingRect ScratchGame::_position_onboarding_card(double screen_w, double screen_h,
+                                                                   const OnboardingRect& target) {
+    constexpr double kHeight = 190.0;
+    const double w = std::min(520.0, std::max(280.0, screen_w - 28.0));
+    const double x = std::clamp(target.x + target.w / 2.0 - w / 2.0, 14.0, std::max(14.0, screen_w - w - 14.0));
+    double y = screen_h - kHeight - 18.0;
+    // A target low on the screen would sit under the card: the card goes up.
+    if (target.y + target.h > y - 24.0) y = 18.0;
+    return {x, std::max(14.0, y), w, kHeight};
 }
 
 }  // namespace cindermoth

@@ -1,0 +1,488 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/data/chapters_common.h"
+#include "core/data/characters.h"
+#include "core/data/major_talents.h"
+#include "core/data/talent_catalogs.h"
+#include "core/game/scratch_game.h"
+#include "test_support.h"
+
+namespace cindermoth {
+namespace {
+
+using story_text::character_story_event;
+
+const std::vector<std::string> kModes = {"scratch", "poker", "mahjong"};
+
+std::string expected_id(const std::string& character, const std::string& mode, int64_t chapter) {
+    const std::string form = mode == "poker" ? "_poker_" : mode == "mahjong" ? "_mahjong_" : "_chapter_";
+    return character + form + std::to_string(chapter);
+}
+
+std::string first_paragraph(const Json& record) {
+    const std::string desc = jtext(record, "desc");
+    return desc.substr(0, desc.find("\n\n"));
+}
+
+Json flags_of(std::initializer_list<const char*> set) {
+    Json flags = Json::object();
+    for (const char* f : set) flags[f] = true;
+    return flags;
+}
+
+// ---- Record builders -------------------------------------------------------
+
+TEST(ChapterRecords, ParagraphsAndChapterNumbers) {
+    EXPECT_EQ(story_text::_story_paragraphs({}), "");
+    EXPECT_EQ(story_text::_story_paragraphs({"甲"}), "甲");
+    EXPECT_EQ(story_text::_story_paragraphs({"甲", "乙", "丙"}), "甲\n\n乙\n\n丙");
+
+    const std::vector<std::pair<std::string, int64_t>> ids = {
+        {"gu_yan_chapter_1", 1}, {"luo_banxian_mahjong_6", 6}, {"qin_jiu_poker_12", 12},
+        {"qin_jiu_poker_", 0},   {"plain", 0},                 {"gu_yan_poker_abc", 0},
+    };
+    for (const auto& [id, number] : ids) EXPECT_EQ(story_text::_story_chapter_from_id(id), number) << id;
+}
+
+TEST(ChapterRecords, NotesFollowModeAndCharacterPrefix) {
+    EXPECT_EQ(story_text::_story_extension("gu_yan_chapter_3"), "");
+    // Outside 1 to 6 only the character note is left; an unknown prefix keeps only the layer note.
+    const std::string character = story_text::_character_mode_story_extension("gu_yan_poker_7");
+    ASSERT_FALSE(character.empty());
+    EXPECT_EQ(story_text::_story_extension("gu_yan_poker_7"), character);
+    const std::string layer = story_text::_poker_story_extension("nobody_poker_2");
+    ASSERT_NE(layer.find("\n\n"), std::string::npos);  // two paragraphs
+    EXPECT_EQ(story_text::_story_extension("nobody_poker_2"), layer);
+    EXPECT_EQ(story_text::_story_extension("gu_yan_poker_2"), layer + "\n\n" + character);
+    // The tile notes are their own, and each character and layer has its own note.
+    EXPECT_NE(story_text::_mahjong_story_extension("gu_yan_mahjong_2"), layer);
+    std::set<std::string> notes;
+    for (const char* c : {"gu_yan", "qin_jiu", "shen_wantang", "luo_banxian"}) {
+        for (const char* m : {"_poker_1", "_mahjong_1"}) {
+            const std::string note = story_text::_character_mode_story_extension(std::string(c) + m);
+            EXPECT_FALSE(note.empty()) << c << m;
+            notes.insert(note);
+        }
+    }
+    EXPECT_EQ(notes.size(), 8u);
+}
+
+TEST(ChapterRecords, StoryEventAddsSkipWeightMarkAndNotes) {
+    const Json choice = story_text::_story_choice("看", "真相推进一步。", "后记", Json{{"truth", 1}});
+    const Json digit = story_text::_story_event("gu_yan_chapter_2", "顾砚：题", "正文", {choice});
+    EXPECT_EQ(digit["desc"], "正文");
+    EXPECT_EQ(digit["weight"], 999);
+    EXPECT_EQ(digit["story_event"], true);
+    ASSERT_EQ(digit["choices"].size(), 2u);
+    EXPECT_EQ(digit["choices"][0], choice);
+    const Json& skip = digit["choices"][1];
+    EXPECT_EQ(skip["text"], "跳过这段");
+    EXPECT_TRUE(skip["effects"].is_object() && skip["effects"].empty());
+    EXPECT_FALSE(jtext(skip, "result").empty());
+    EXPECT_FALSE(jtext(skip, "after").empty());
+
+    const Json tile = story_text::_story_event("gu_yan_mahjong_4", "顾砚：题", "正文", {choice});
+    EXPECT_EQ(tile["desc"], "正文\n\n" + story_text::_story_extension("gu_yan_mahjong_4"));
+}
+
+TEST(ChapterRecords, FlagsCountOnlyWhenExactlyTrue) {
+    const Json flags = {{"on", true}, {"off", false}, {"one", 1}, {"text", "true"}};
+    EXPECT_TRUE(story_text::story_flag_set(flags, "on"));
+    for (const char* f : {"off", "one", "text", "missing"}) EXPECT_FALSE(story_text::story_flag_set(flags, f)) << f;
+    EXPECT_FALSE(story_text::story_flag_set(Json::array(), "on"));
+}
+
+TEST(ChapterRecords, DispatchByModeThenCharacter) {
+    const Json none = Json::object();
+    // Any mode but the two card tables is served by the digit chapters.
+    EXPECT_EQ(jtext(character_story_event("gu_yan", 1, "weird", none, 0), "id"), "gu_yan_chapter_1");
+    for (const std::string& mode : kModes) {
+        EXPECT_TRUE(character_story_event("nobody", 1, mode, none, 0).empty()) << mode;
+        EXPECT_TRUE(character_story_event("", 1, mode, none, 0).empty()) << mode;
+        for (const int64_t chapter : {0, 7, -1}) {
+            EXPECT_TRUE(character_story_event("gu_yan", chapter, mode, none, 0).empty()) << mode << chapter;
+        }
+    }
+}
+
+// ---- Gu Yan's chapters ------------------------------------------------------
+
+std::set<std::string> known_effect_ids() {
+    std::set<std::string> ids;
+    for (const auto& list : {catalogs::scratch_talent_catalog(), catalogs::poker_talent_catalog(),
+                             catalogs::mahjong_talent_catalog(), catalogs::major_talent_catalog(),
+                             catalogs::character_catalog()}) {
+        for (const Json& record : list) {
+            ids.insert(jtext(record, "id"));
+            const Json effects = jobject(record, "effects");
+            for (auto it = effects.begin(); it != effects.end(); ++it) ids.insert(it.key());
+        }
+    }
+    return ids;
+}
+
+struct CharacterCase {
+    std::string id;
+    std::string name;
+    std::set<std::string> flags;                // every flag a later chapter reads
+    std::map<std::string, int64_t> truth;       // the most truth one pass through a table can earn
+};
+
+const std::vector<CharacterCase>& character_cases() {
+    static const std::vector<CharacterCase> cases = {
+        {"gu_yan",
+         "顾砚",
+         {"gu_seal_traced", "gu_saved_clerk", "gu_poker_red_book", "gu_poker_blank_file",
+          "gu_poker_split_court_paint", "gu_poker_low_name_appendix", "gu_poker_refused_appraisal",
+          "gu_mahjong_traced_winds", "gu_mahjong_exposed_black_umbrella", "gu_mahjong_named_children",
+          "gu_mahjong_split_four_gates", "gu_mahjong_denied_proxy_ledger"},
+         {{"scratch", 7}, {"poker", 6}, {"mahjong", 6}}},
+        {"qin_jiu",
+         "秦九",
+         {"qin_kept_chip", "qin_poker_dealer_named", "qin_poker_refused_bottom", "qin_poker_cut_portrait",
+          "qin_poker_returned_heart", "qin_poker_warned_newcomers", "qin_mahjong_zhao_wait",
+          "qin_mahjong_broke_waiting_seat", "qin_mahjong_broke_zhong", "qin_mahjong_admitted_wrong",
+          "qin_mahjong_stopped_young_player"},
+         {{"scratch", 7}, {"poker", 5}, {"mahjong", 4}}},
+    };
+    return cases;
+}
+
+std::string talent_name(const std::string& id) {
+    for (const auto& list : {catalogs::scratch_talent_catalog(), catalogs::poker_talent_catalog(),
+                             catalogs::mahjong_talent_catalog()}) {
+        for (const Json& t : list) {
+            if (jtext(t, "id") == id) return jtext(t, "name");
+        }
+    }
+    return "";
+}
+
+TEST(CharacterChapters, EveryChapterIsWellFormed) {
+    const std::set<std::string> effect_ids = known_effect_ids();
+    const std::set<std::string> keys = {"truth", "story_flag", "upgrade", "gold", "debt_extra", "stage_points",
+                                        "loan_limit_bonus"};
+    const std::set<std::string> exclusive = {"gu_yan_old_ledger_winds", "qin_jiu_leave_table_token",
+                                             "shen_wantang_blank_house", "luo_banxian_three_lamps"};
+    for (const CharacterCase& who : character_cases()) {
+        for (const std::string& mode : kModes) {
+            for (int64_t chapter = 1; chapter <= 6; ++chapter) {
+                SCOPED_TRACE(who.id + " " + mode + " " + std::to_string(chapter));
+                const Json record = character_story_event(who.id, chapter, mode, Json::object(), 0);
+                EXPECT_EQ(jtext(record, "id"), expected_id(who.id, mode, chapter));
+                const std::string prefix = who.name + "：";
+                EXPECT_EQ(jtext(record, "title").rfind(prefix, 0), 0u);
+                EXPECT_GT(jtext(record, "title").size(), prefix.size());
+                const std::string notes = story_text::_story_extension(jtext(record, "id"));
+                const std::string desc = jtext(record, "desc");
+                if (mode == "scratch") {
+                    EXPECT_TRUE(notes.empty());
+                } else {
+                    ASSERT_GT(desc.size(), notes.size());
+                    EXPECT_EQ(desc.substr(desc.size() - notes.size()), notes);
+                }
+                const Json choices = jarray(record, "choices");
+                ASSERT_EQ(choices.size(), 4u);
+                EXPECT_EQ(choices[3]["text"], "跳过这段");
+                for (int i = 0; i < 3; ++i) {
+                    const Json& c = choices[i];
+                    EXPECT_FALSE(jtext(c, "text").empty());
+                    EXPECT_FALSE(jtext(c, "after").empty());
+                    const std::string result = jtext(c, "result");
+                    ASSERT_GE(result.size(), 3u);
+                    EXPECT_EQ(result.substr(result.size() - 3), "。") << result;
+                    const Json effects = jobject(c, "effects");
+                    EXPECT_FALSE(effects.empty());
+                    for (auto it = effects.begin(); it != effects.end(); ++it) {
+                        EXPECT_TRUE(keys.count(it.key())) << it.key();
+                    }
+                    const Json upgrades = jobject(effects, "upgrade");
+                    for (auto it = upgrades.begin(); it != upgrades.end(); ++it) {
+                        EXPECT_TRUE(effect_ids.count(it.key())) << it.key();
+                        // A character's own talent is announced by the name the shop shows.
+                        if (exclusive.count(it.key())) {
+                            EXPECT_NE(result.find(talent_name(it.key())), std::string::npos) << result;
+                        }
+                    }
+                    // Nothing is bought with gold here, so no level counts as paid for.
+                    if (jint(effects, "gold") < 0) {
+                        EXPECT_TRUE(upgrades.empty());
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(CharacterChapters, FlagsSetAreExactlyTheFlagsRead) {
+    for (const CharacterCase& who : character_cases()) {
+        std::set<std::string> set_flags;
+        for (const std::string& mode : kModes) {
+            for (int64_t chapter = 1; chapter <= 6; ++chapter) {
+                const Json record = character_story_event(who.id, chapter, mode, Json::object(), 0);
+                for (const Json& c : jarray(record, "choices")) {
+                    const std::string flag = jtext(jobject(c, "effects"), "story_flag");
+                    if (flag.empty()) continue;
+                    EXPECT_TRUE(set_flags.insert(flag).second) << "set twice: " << flag;
+                }
+            }
+        }
+        EXPECT_EQ(set_flags, who.flags) << who.id;
+    }
+}
+
+TEST(CharacterChapters, TruthAvailablePerStage) {
+    for (const CharacterCase& who : character_cases()) {
+        for (const std::string& mode : kModes) {
+            int64_t total = 0;
+            for (int64_t chapter = 1; chapter <= 6; ++chapter) {
+                int64_t best = 0;
+                for (const Json& c : jarray(character_story_event(who.id, chapter, mode, Json::object(), 0), "choices")) {
+                    const int64_t truth = jint(jobject(c, "effects"), "truth");
+                    EXPECT_GE(truth, 0);
+                    best = std::max(best, truth);
+                }
+                total += best;
+            }
+            EXPECT_EQ(total, who.truth.at(mode)) << who.id << " " << mode;
+        }
+    }
+}
+
+TEST(CharacterChapters, OtherTablesFlagsChangeNothing) {
+    // Every flag of every character set at once: a chapter may only react to its own table's flags.
+    for (const CharacterCase& who : character_cases()) {
+        for (const std::string& mode : kModes) {
+            Json own = Json::object();
+            Json others = Json::object();
+            for (const CharacterCase& any : character_cases()) {
+                for (const std::string& f : any.flags) {
+                    const bool same_table = any.id == who.id &&
+                                            (mode == "poker"     ? f.find("_poker_") != std::string::npos
+                                             : mode == "mahjong" ? f.find("_mahjong_") != std::string::npos
+                                                                 : f.find("_poker_") == std::string::npos &&
+                                                                       f.find("_mahjong_") == std::string::npos);
+                    (same_table ? own : others)[f] = true;
+                }
+            }
+            Json all = own;
+            for (auto it = others.begin(); it != others.end(); ++it) all[it.key()] = true;
+            for (int64_t chapter = 1; chapter <= 6; ++chapter) {
+                EXPECT_EQ(character_story_event(who.id, chapter, mode, all, 0),
+                          character_story_event(who.id, chapter, mode, own, 0))
+                    << who.id << " " << mode << " " << chapter;
+            }
+        }
+    }
+}
+
+struct OpeningCase {
+    std::string character;
+    std::string mode;
+    int64_t chapter;
+    Json flags;
+    int64_t truth;
+    bool full;  // the flag's (or the full) opening rather than the default one
+};
+
+TEST(CharacterChapters, OpeningsFollowFlagsAndTruth) {
+    const std::vector<OpeningCase> cases = {
+        {"gu_yan", "scratch", 2, flags_of({"gu_seal_traced"}), 0, true},
+        {"gu_yan", "scratch", 2, flags_of({"gu_saved_clerk"}), 99, false},
+        {"gu_yan", "scratch", 5, flags_of({"gu_saved_clerk"}), 0, true},
+        {"gu_yan", "scratch", 6, Json::object(), 4, true},
+        {"gu_yan", "scratch", 6, Json::object(), 3, false},
+        {"gu_yan", "poker", 2, flags_of({"gu_poker_red_book"}), 0, true},
+        {"gu_yan", "poker", 3, Json::object(), 5, true},
+        {"gu_yan", "poker", 3, Json::object(), 4, false},
+        {"gu_yan", "poker", 4, flags_of({"gu_poker_blank_file"}), 0, true},
+        {"gu_yan", "poker", 5, flags_of({"gu_poker_split_court_paint"}), 0, true},
+        {"gu_yan", "poker", 6, Json::object(), 9, true},
+        {"gu_yan", "poker", 6, Json::object(), 8, false},
+        {"gu_yan", "poker", 6, flags_of({"gu_poker_refused_appraisal", "gu_poker_split_court_paint"}), 0, true},
+        {"gu_yan", "poker", 6, flags_of({"gu_poker_refused_appraisal", "gu_poker_low_name_appendix"}), 0, true},
+        {"gu_yan", "poker", 6, flags_of({"gu_poker_refused_appraisal"}), 8, false},
+        {"gu_yan", "poker", 6, flags_of({"gu_poker_split_court_paint", "gu_poker_low_name_appendix"}), 0, false},
+        {"gu_yan", "mahjong", 2, flags_of({"gu_mahjong_traced_winds"}), 0, true},
+        {"gu_yan", "mahjong", 3, flags_of({"gu_mahjong_exposed_black_umbrella"}), 0, true},
+        {"gu_yan", "mahjong", 4, Json::object(), 7, true},
+        {"gu_yan", "mahjong", 4, Json::object(), 6, false},
+        {"gu_yan", "mahjong", 4, flags_of({"gu_mahjong_exposed_black_umbrella", "gu_mahjong_named_children"}), 0, true},
+        {"gu_yan", "mahjong", 4, flags_of({"gu_mahjong_exposed_black_umbrella"}), 6, false},
+        {"gu_yan", "mahjong", 5, flags_of({"gu_mahjong_split_four_gates"}), 0, true},
+        {"gu_yan", "mahjong", 6, Json::object(), 10, true},
+        {"gu_yan", "mahjong", 6, Json::object(), 9, false},
+        {"gu_yan", "mahjong", 6, flags_of({"gu_mahjong_split_four_gates", "gu_mahjong_named_children"}), 0, true},
+        {"gu_yan", "mahjong", 6, flags_of({"gu_mahjong_split_four_gates", "gu_mahjong_denied_proxy_ledger"}), 0, true},
+        {"gu_yan", "mahjong", 6, flags_of({"gu_mahjong_split_four_gates"}), 9, false},
+        {"qin_jiu", "scratch", 3, flags_of({"qin_kept_chip"}), 0, true},
+        {"qin_jiu", "scratch", 6, Json::object(), 4, true},
+        {"qin_jiu", "scratch", 6, Json::object(), 3, false},
+        {"qin_jiu", "poker", 2, flags_of({"qin_poker_dealer_named"}), 0, true},
+        {"qin_jiu", "poker", 3, flags_of({"qin_poker_refused_bottom"}), 0, true},
+        {"qin_jiu", "poker", 4, flags_of({"qin_poker_cut_portrait"}), 0, true},
+        {"qin_jiu", "poker", 5, flags_of({"qin_poker_returned_heart"}), 0, true},
+        {"qin_jiu", "poker", 6, Json::object(), 9, true},
+        {"qin_jiu", "poker", 6, Json::object(), 8, false},
+        {"qin_jiu", "poker", 6, flags_of({"qin_poker_warned_newcomers"}), 0, false},
+        {"qin_jiu", "poker", 6, flags_of({"qin_poker_warned_newcomers", "qin_poker_cut_portrait"}), 0, true},
+        {"qin_jiu", "poker", 6, flags_of({"qin_poker_warned_newcomers", "qin_poker_returned_heart"}), 0, true},
+        {"qin_jiu", "poker", 6, flags_of({"qin_poker_returned_heart", "qin_poker_cut_portrait"}), 0, false},
+        {"qin_jiu", "mahjong", 2, flags_of({"qin_mahjong_zhao_wait"}), 0, true},
+        {"qin_jiu", "mahjong", 3, flags_of({"qin_mahjong_broke_waiting_seat"}), 0, true},
+        {"qin_jiu", "mahjong", 4, flags_of({"qin_mahjong_broke_waiting_seat"}), 0, true},
+        {"qin_jiu", "mahjong", 5, flags_of({"qin_mahjong_admitted_wrong"}), 0, true},
+        {"qin_jiu", "mahjong", 6, Json::object(), 10, true},
+        {"qin_jiu", "mahjong", 6, Json::object(), 9, false},
+        {"qin_jiu", "mahjong", 6, flags_of({"qin_mahjong_stopped_young_player"}), 0, false},
+        {"qin_jiu", "mahjong", 6, flags_of({"qin_mahjong_stopped_young_player", "qin_mahjong_admitted_wrong"}), 0, true},
+        {"qin_jiu", "mahjong", 6, flags_of({"qin_mahjong_stopped_young_player", "qin_mahjong_broke_zhong"}), 0, true},
+        {"qin_jiu", "mahjong", 6, flags_of({"qin_mahjong_admitted_wrong", "qin_mahjong_broke_zhong"}), 0, false},
+    };
+    for (const OpeningCase& c : cases) {
+        SCOPED_TRACE(c.character + " " + c.mode + " " + std::to_string(c.chapter) + " " + c.flags.dump() + " " + std::to_string(c.truth));
+        const Json plain = character_story_event(c.character, c.chapter, c.mode, Json::object(), 0);
+        const Json shaped = character_story_event(c.character, c.chapter, c.mode, c.flags, c.truth);
+        EXPECT_EQ(first_paragraph(shaped) != first_paragraph(plain), c.full);
+        // Only the opening moves; the rest of the text and every choice stay put.
+        const std::string rest_plain = jtext(plain, "desc").substr(first_paragraph(plain).size());
+        const std::string rest_shaped = jtext(shaped, "desc").substr(first_paragraph(shaped).size());
+        EXPECT_EQ(rest_plain, rest_shaped);
+        EXPECT_EQ(plain["choices"], shaped["choices"]);
+        EXPECT_EQ(shaped, character_story_event(c.character, c.chapter, c.mode, c.flags, c.truth));
+    }
+}
+
+TEST(GuYanChapters, LastTileChapterIsNamedAfterTheExclusiveTalent) {
+    std::string talent_name;
+    for (const Json& t : catalogs::mahjong_talent_catalog()) {
+        if (jtext(t, "id") == "gu_yan_old_ledger_winds") talent_name = jtext(t, "name");
+    }
+    ASSERT_FALSE(talent_name.empty());
+    const Json record = character_story_event("gu_yan", 6, "mahjong", Json::object(), 0);
+    EXPECT_EQ(jtext(record, "title"), "顾砚：" + talent_name);
+    const Json& take = record["choices"][0];
+    EXPECT_NE(jtext(take, "result").find(talent_name), std::string::npos);
+    EXPECT_EQ(jint(jobject(jobject(take, "effects"), "upgrade"), "gu_yan_old_ledger_winds"), 1);
+}
+
+// ---- Offering chapters between rounds ----------------------------------------
+
+class ChapterFlow : public ::testing::Test {
+  protected:
+    testing::TempDir dir;
+    ScratchGame g{dir.path()};
+
+    void SetUp() override {
+        g.selected_character_id = "gu_yan";
+        g.game_mode = "scratch";
+        g.fast_story_mode = false;
+        g._reset_character_story_flow();
+    }
+    std::string next_id() { return jtext(g._next_character_story_event(), "id"); }
+    void choose(const Json& record, int index) { g._apply_between_round_event_effects(record["choices"][index]); }
+};
+
+TEST_F(ChapterFlow, ChaptersFallDueByStageRound) {
+    const std::vector<std::pair<int64_t, int64_t>> due = {{1, 0},  {2, 0},  {3, 1},  {5, 1},  {6, 2},  {8, 2},
+                                                          {9, 3},  {11, 3}, {12, 4}, {15, 4}, {16, 5}, {19, 5},
+                                                          {20, 6}, {30, 6}};
+    for (const auto& [round, count] : due) {
+        g.round_index = round;
+        EXPECT_EQ(g._max_due_character_story_chapter(), count) << "round " << round;
+    }
+}
+
+TEST_F(ChapterFlow, OneChapterPerRestInOrderAndOnlyOnce) {
+    g.round_index = 2;
+    EXPECT_EQ(next_id(), "");
+    g.round_index = 5;
+    EXPECT_EQ(next_id(), "gu_yan_chapter_1");
+    EXPECT_TRUE(g.character_story_seen.get("gu_yan_chapter_1"));
+    EXPECT_EQ(next_id(), "");  // only chapter 1 is due until round 6
+    g.round_index = 6;
+    EXPECT_EQ(next_id(), "gu_yan_chapter_2");
+
+    // Rests taken by other encounters: the backlog comes one by one, lowest first.
+    g._reset_character_story_flow();
+    g.round_index = 13;
+    for (const char* id : {"gu_yan_chapter_1", "gu_yan_chapter_2", "gu_yan_chapter_3", "gu_yan_chapter_4", ""}) {
+        EXPECT_EQ(next_id(), id);
+    }
+}
+
+TEST_F(ChapterFlow, NothingOfferedWithoutACharacterOrInFastStory) {
+    g.round_index = 20;
+    g.fast_story_mode = true;
+    EXPECT_EQ(next_id(), "");
+    g.fast_story_mode = false;
+    g.selected_character_id = "";
+    EXPECT_EQ(next_id(), "");
+    g.selected_character_id = "somebody_else";
+    EXPECT_EQ(next_id(), "");
+    EXPECT_TRUE(g.character_story_seen.empty());
+}
+
+TEST_F(ChapterFlow, EachTableHasItsOwnChapters) {
+    g.character_story_seen.set("gu_yan_chapter_3", true);
+    g.character_story_seen.set("gu_yan_poker_3", true);
+    g.character_story_seen.set("gu_yan_mahjong_1", true);
+    g.character_story_seen.set("gu_yan_mahjong_2", true);
+    g.game_mode = "mahjong";
+    g.round_index = 9;
+    EXPECT_EQ(next_id(), "gu_yan_mahjong_3");
+    g.game_mode = "poker";
+    EXPECT_EQ(next_id(), "gu_yan_poker_1");
+}
+
+TEST_F(ChapterFlow, ChoicesShapeLaterChapters) {
+    g.round_index = 3;
+    const Json first = g._next_character_story_event();
+    choose(first, 0);  // trace the crack
+    EXPECT_EQ(g.character_truth_score, 1);
+    EXPECT_TRUE(story_text::story_flag_set(Json{{"f", g.character_story_flags.get("gu_seal_traced")}}, "f"));
+    g.round_index = 6;
+    const Json second = g._next_character_story_event();
+    EXPECT_EQ(second, character_story_event("gu_yan", 2, "scratch", flags_of({"gu_seal_traced"}), 1));
+    EXPECT_NE(first_paragraph(second),
+              first_paragraph(character_story_event("gu_yan", 2, "scratch", Json::object(), 0)));
+
+    // Skipping sets nothing, so the chapter reading the skipped flag takes its other opening.
+    choose(second, 3);
+    EXPECT_EQ(g.character_truth_score, 1);
+    EXPECT_FALSE(g.character_story_flags.contains("gu_saved_clerk"));
+    g.character_story_seen.set("gu_yan_chapter_3", true);
+    g.character_story_seen.set("gu_yan_chapter_4", true);
+    g.round_index = 16;
+    const Json fifth = g._next_character_story_event();
+    EXPECT_EQ(jtext(fifth, "id"), "gu_yan_chapter_5");
+    EXPECT_EQ(first_paragraph(fifth),
+              first_paragraph(character_story_event("gu_yan", 5, "scratch", Json::object(), 0)));
+
+    // Truth earned on the digit table counts on the card tables.
+    g.character_truth_score = 5;
+    g.game_mode = "poker";
+    g.round_index = 9;
+    g.character_story_seen.set("gu_yan_poker_1", true);
+    g.character_story_seen.set("gu_yan_poker_2", true);
+    const Json third = g._next_character_story_event();
+    EXPECT_EQ(first_paragraph(third), first_paragraph(character_story_event("gu_yan", 3, "poker", Json::object(), 5)));
+}
+
+TEST_F(ChapterFlow, RunStartClearsTheStoryFlow) {
+    g.character_story_seen.set("gu_yan_chapter_1", true);
+    g.character_story_flags.set("gu_seal_traced", true);
+    g.character_truth_score = 3;
+    g._reset_character_story_flow();
+    EXPECT_TRUE(g.character_story_seen.empty());
+    EXPECT_TRUE(g.character_story_flags.empty());
+    EXPECT_EQ(g.character_truth_score, 0);
+}
+
+}  // namespace
+}  // namespace cindermoth
