@@ -650,3 +650,83 @@ TEST_F(WindowTest, RulesScrollInTheirListAndCloseFromTheHeader) {
 
 }  // namespace
 }  // namespace cindermoth::app
+
+namespace cindermoth::app {
+namespace {
+
+// The HUD lays its shown labels two to a row, so a hidden loan line leaves no
+// hole before the favoured suit, and a shown one takes its place again.
+TEST_F(WindowTest, HudLabelsCloseUpAroundAHiddenOne) {
+    ScreenState& ui = game().ui;
+    ui.menu_panel.visible = false;
+    ui.game_root.visible = true;
+    ui.round_label.text = "轻松 符纹揭牌 3/20";
+    ui.gold_label.text = "灵印 120";
+    ui.debt_label.text = "契约 R5: 100";
+    ui.loan_label.text = "高息契 0/300";
+    ui.favored_suit_label.text = "信仰 ♥";
+    ui.favored_suit_label.visible = true;
+    auto where = [&](QLabel* l) { return l->mapTo(window->stats_panel(), QPoint(0, 0)); };
+    for (bool loan : {false, true, false}) {
+        ui.loan_label.visible = loan;
+        window->sync();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window->favored_suit_label()->isVisible());
+        EXPECT_EQ(window->loan_label()->isVisible(), loan);
+        const QPoint debt = where(window->debt_label());
+        const QPoint suit = where(window->favored_suit_label());
+        if (loan) {
+            EXPECT_EQ(where(window->loan_label()).y(), debt.y());
+            EXPECT_GT(suit.y(), debt.y());  // the fifth label opens a third row
+        } else {
+            EXPECT_EQ(suit.y(), debt.y()) << "the suit should stand beside the debt";
+            EXPECT_GT(suit.x(), debt.x());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace cindermoth::app
+
+namespace cindermoth::app {
+namespace {
+
+TEST_F(WindowTest, SpecialActionsStandThreeToARowAtTheirFixedSize) {
+    StartRun();
+    ScreenState& ui = game().ui;
+    ui.special_options.clear();
+    const char* captions[] = {"遮数", "藏格", "梦蝶重拓", "讨价还价：这是一段很长很长很长的说明", "配对磁石"};
+    for (const char* caption : captions) {
+        Entry e;
+        e.text = caption;
+        e.look.style = "contract";
+        e.look.font_color = "#eef7ff";
+        e.look.font_size = 14;
+        e.look.min_width = 104;
+        e.look.min_height = 44;
+        e.action = Action::of("_use_mask_digit");
+        ui.special_options.add(e);
+    }
+    ui.special_panel.visible = true;
+    window->sync();
+    QCoreApplication::processEvents();
+    std::vector<FixedActionButton*> buttons;
+    for (const char* caption : captions) {
+        for (FixedActionButton* b : window->special_options()->findChildren<FixedActionButton*>()) {
+            if (b->isVisible() && b->text() == caption) buttons.push_back(b);
+        }
+    }
+    ASSERT_EQ(buttons.size(), std::size(captions));
+    auto top_left = [&](QWidget* w) { return w->mapTo(window->special_options(), QPoint(0, 0)); };
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(buttons[i]->minimumSizeHint(), QSize(104, 44)) << i;
+        EXPECT_EQ(top_left(buttons[i]).y(), top_left(buttons[i / 3 * 3]).y()) << i;  // rows of three
+    }
+    EXPECT_GT(top_left(buttons[3]).y(), top_left(buttons[0]).y());
+    EXPECT_EQ(buttons[3]->width(), buttons[4]->width());  // the long caption is cut, not widened
+    EXPECT_LE(window->special_panel()->width(), window->board_panel()->width());
+    Shot("special_actions");
+}
+
+}  // namespace
+}  // namespace cindermoth::app

@@ -149,6 +149,20 @@ const std::vector<CharacterCase>& character_cases() {
           "qin_mahjong_broke_waiting_seat", "qin_mahjong_broke_zhong", "qin_mahjong_admitted_wrong",
           "qin_mahjong_stopped_young_player"},
          {{"scratch", 7}, {"poker", 5}, {"mahjong", 4}}},
+        {"shen_wantang",
+         "沈晚棠",
+         {"shen_tied_badge", "shen_poker_queen_card", "shen_poker_refused_badge_print", "shen_poker_erased_crown",
+          "shen_poker_refused_inheritance_contract", "shen_poker_public_contract", "shen_poker_saved_nameless_seat",
+          "shen_mahjong_mother_set", "shen_mahjong_father_winds", "shen_mahjong_blank_start",
+          "shen_mahjong_test_blank_house"},
+         {{"scratch", 7}, {"poker", 5}, {"mahjong", 6}}},
+        {"luo_banxian",
+         "洛半仙",
+         {"luo_saw_lu", "luo_poker_copied_lines", "luo_poker_ghost_eye", "luo_poker_admitted_wrong_hex",
+          "luo_poker_tore_old_talisman", "luo_poker_refused_divination", "luo_mahjong_zhong_eye",
+          "luo_mahjong_lit_three_lamps", "luo_mahjong_refused_fill", "luo_mahjong_collected_broken_tiles",
+          "luo_mahjong_heard_all"},
+         {{"scratch", 6}, {"poker", 6}, {"mahjong", 6}}},
     };
     return cases;
 }
@@ -208,10 +222,6 @@ TEST(CharacterChapters, EveryChapterIsWellFormed) {
                         if (exclusive.count(it.key())) {
                             EXPECT_NE(result.find(talent_name(it.key())), std::string::npos) << result;
                         }
-                    }
-                    // Nothing is bought with gold here, so no level counts as paid for.
-                    if (jint(effects, "gold") < 0) {
-                        EXPECT_TRUE(upgrades.empty());
                     }
                 }
             }
@@ -343,6 +353,55 @@ TEST(CharacterChapters, OpeningsFollowFlagsAndTruth) {
         {"qin_jiu", "mahjong", 6, flags_of({"qin_mahjong_stopped_young_player", "qin_mahjong_admitted_wrong"}), 0, true},
         {"qin_jiu", "mahjong", 6, flags_of({"qin_mahjong_stopped_young_player", "qin_mahjong_broke_zhong"}), 0, true},
         {"qin_jiu", "mahjong", 6, flags_of({"qin_mahjong_admitted_wrong", "qin_mahjong_broke_zhong"}), 0, false},
+        {"shen_wantang", "scratch", 3, flags_of({"shen_tied_badge"}), 0, true},
+        {"shen_wantang", "scratch", 3, Json{{"shen_tied_badge", false}}, 0, false},
+        {"shen_wantang", "scratch", 6, Json::object(), 4, true},
+        {"shen_wantang", "scratch", 6, Json::object(), 3, false},
+        {"shen_wantang", "poker", 2, flags_of({"shen_poker_queen_card"}), 0, true},
+        {"shen_wantang", "poker", 3, flags_of({"shen_poker_refused_badge_print"}), 0, true},
+        {"shen_wantang", "poker", 4, flags_of({"shen_poker_erased_crown"}), 0, true},
+        {"shen_wantang", "poker", 5, flags_of({"shen_poker_public_contract"}), 0, true},
+        {"shen_wantang", "poker", 6, flags_of({"shen_poker_saved_nameless_seat", "shen_poker_erased_crown"}), 0, true},
+        {"shen_wantang", "poker", 6,
+         flags_of({"shen_poker_saved_nameless_seat", "shen_poker_refused_inheritance_contract"}), 0, true},
+        {"shen_wantang", "poker", 6, flags_of({"shen_poker_erased_crown", "shen_poker_refused_inheritance_contract"}),
+         8, false},
+        {"shen_wantang", "poker", 6, flags_of({"shen_poker_erased_crown", "shen_poker_refused_inheritance_contract"}),
+         9, true},
+        {"shen_wantang", "poker", 6, Json::object(), 8, false},
+        {"shen_wantang", "mahjong", 2, flags_of({"shen_mahjong_mother_set"}), 0, true},
+        {"shen_wantang", "mahjong", 3, flags_of({"shen_mahjong_father_winds"}), 0, true},
+        {"shen_wantang", "mahjong", 4, Json::object(), 8, true},
+        {"shen_wantang", "mahjong", 4, flags_of({"shen_mahjong_blank_start", "shen_mahjong_mother_set"}), 7, false},
+        {"shen_wantang", "mahjong", 5, flags_of({"shen_mahjong_blank_start"}), 0, true},
+        {"shen_wantang", "mahjong", 6, flags_of({"shen_mahjong_blank_start"}), 0, true},
+        {"shen_wantang", "mahjong", 6, flags_of({"shen_mahjong_test_blank_house"}), 0, true},
+        {"shen_wantang", "mahjong", 6, Json::object(), 9, false},
+        {"shen_wantang", "mahjong", 6, Json::object(), 10, true},
+        {"luo_banxian", "scratch", 3, flags_of({"luo_saw_lu"}), 0, true},
+        {"luo_banxian", "scratch", 3, Json{{"luo_saw_lu", false}}, 0, false},
+        {"luo_banxian", "scratch", 6, Json::object(), 4, true},
+        {"luo_banxian", "scratch", 6, Json::object(), 3, false},
+        {"luo_banxian", "poker", 2, flags_of({"luo_poker_copied_lines"}), 0, true},
+        {"luo_banxian", "poker", 3, flags_of({"luo_poker_ghost_eye"}), 0, true},
+        {"luo_banxian", "poker", 4, flags_of({"luo_poker_admitted_wrong_hex"}), 0, true},
+        {"luo_banxian", "poker", 5, flags_of({"luo_poker_tore_old_talisman"}), 0, true},
+        {"luo_banxian", "poker", 6, flags_of({"luo_poker_refused_divination"}), 8, false},
+        {"luo_banxian", "poker", 6, flags_of({"luo_poker_refused_divination", "luo_poker_admitted_wrong_hex"}), 8, true},
+        {"luo_banxian", "poker", 6, flags_of({"luo_poker_refused_divination", "luo_poker_tore_old_talisman"}), 8, true},
+        {"luo_banxian", "poker", 6, flags_of({"luo_poker_admitted_wrong_hex", "luo_poker_tore_old_talisman"}), 8, false},
+        {"luo_banxian", "poker", 6, Json::object(), 9, true},
+        {"luo_banxian", "mahjong", 2, flags_of({"luo_mahjong_zhong_eye"}), 0, true},
+        {"luo_banxian", "mahjong", 3, flags_of({"luo_mahjong_lit_three_lamps"}), 0, true},
+        {"luo_banxian", "mahjong", 4, Json::object(), 8, true},
+        {"luo_banxian", "mahjong", 4, Json::object(), 7, false},
+        {"luo_banxian", "mahjong", 5, flags_of({"luo_mahjong_refused_fill"}), 0, true},
+        {"luo_banxian", "mahjong", 6, flags_of({"luo_mahjong_heard_all"}), 9, true},
+        {"luo_banxian", "mahjong", 6, flags_of({"luo_mahjong_collected_broken_tiles"}), 9, false},
+        {"luo_banxian", "mahjong", 6, flags_of({"luo_mahjong_refused_fill"}), 9, false},
+        {"luo_banxian", "mahjong", 6, flags_of({"luo_mahjong_collected_broken_tiles", "luo_mahjong_refused_fill"}), 9,
+         true},
+        {"luo_banxian", "mahjong", 6, Json::object(), 10, true},
     };
     for (const OpeningCase& c : cases) {
         SCOPED_TRACE(c.character + " " + c.mode + " " + std::to_string(c.chapter) + " " + c.flags.dump() + " " + std::to_string(c.truth));
@@ -472,6 +531,37 @@ TEST_F(ChapterFlow, ChoicesShapeLaterChapters) {
     g.character_story_seen.set("gu_yan_poker_2", true);
     const Json third = g._next_character_story_event();
     EXPECT_EQ(first_paragraph(third), first_paragraph(character_story_event("gu_yan", 3, "poker", Json::object(), 5)));
+}
+
+TEST_F(ChapterFlow, ADueChapterIsTheRestsEventAndItsChoiceApplies) {
+    g.onboarding_tutorial_done = true;
+    g.selected_difficulty = "easy";
+    g.round_index = 3;
+    g.gold = 100;
+    g._ensure_between_round_event();
+    ASSERT_EQ(jtext(g.between_round_event, "id"), "gu_yan_chapter_1");
+    const Json trace = g.between_round_event["choices"][0];
+    g._choose_between_round_event(trace);
+    EXPECT_FALSE(g._has_active_between_round_event());
+    EXPECT_EQ(g.character_truth_score, 1);
+    EXPECT_TRUE(g.character_story_flags.get("gu_seal_traced").is_boolean());
+    EXPECT_EQ(g.upgrade_levels.get("merchant_bonus"), 1);
+
+    // A choice that costs more 灵印 than the purse holds changes nothing; the loan offer answers it.
+    g.between_round_event = Json::object();
+    g.between_round_event_resolved = false;
+    g.character_story_seen.set("gu_yan_chapter_2", true);
+    g.round_index = 9;
+    g.gold = 3;
+    const int64_t debt = g.debt_extra;
+    g._ensure_between_round_event();
+    ASSERT_EQ(jtext(g.between_round_event, "id"), "gu_yan_chapter_3");
+    const Json wipe = g.between_round_event["choices"][1];
+    ASSERT_EQ(jint(jobject(wipe, "effects"), "gold"), -8);
+    g._choose_between_round_event(wipe);
+    EXPECT_TRUE(g._has_active_between_round_event());
+    EXPECT_EQ(g.gold, 3);
+    EXPECT_EQ(g.debt_extra, debt);
 }
 
 TEST_F(ChapterFlow, RunStartClearsTheStoryFlow) {

@@ -211,6 +211,7 @@ TEST_F(CharacterTest, SigningStartsTheFirstRound) {
     EXPECT_FALSE(game.shop_active);
     EXPECT_FALSE(game.choosing_major_talent);
     EXPECT_EQ(game.cell_values.size(), 6u);
+    EXPECT_TRUE(game.ui.new_game_button.visible);
     EXPECT_EQ(game.ui.log_label.text,
               "顾砚把旧账本摊在台边：只要数字还对得上，他就还没败。\n已选择开局天赋稳健账房。"
               "通关每个小关后，可以继续选择弱一些的小天赋");

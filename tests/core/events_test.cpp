@@ -11,7 +11,8 @@
 namespace cindermoth {
 namespace {
 
-Json choice(const std::string& text, Json effects, const std::string& result = "", const std::string& after = "") {
+Json choice(const std::string& text, Json effects, const std::string& result = "",
+            const std::string& after = "") {
     Json c = Json{{"text", text}, {"effects", std::move(effects)}};
     if (!result.empty()) c["result"] = result;
     if (!after.empty()) c["after"] = after;
@@ -55,7 +56,8 @@ class Events : public ::testing::Test {
     }
     const Entry* popup_button(const std::string& text) const {
         for (const Entry& e : g.ui.story_popup.actions.entries) {
-            if (e.action.op == "_choose_between_round_event" && jtext(e.action.record, "text") == text) return &e;
+            if (e.action.op == "_choose_between_round_event" && jtext(e.action.record, "text") == text)
+                return &e;
         }
         return nullptr;
     }
@@ -93,47 +95,62 @@ TEST_F(Events, EachEffectChangesItsField) {
     const std::vector<Case> cases = {
         {"gold gain", {{"gold", 25}}, none, [](const ScratchGame& s) { EXPECT_EQ(s.gold, 55); }},
         {"gold never below 0", {{"gold", -80}}, none, [](const ScratchGame& s) { EXPECT_EQ(s.gold, 0); }},
-        {"debts", {{"debt_extra", -20}, {"loan_limit_bonus", 40}}, none,
+        {"debts",
+         {{"debt_extra", -20}, {"loan_limit_bonus", 40}},
+         none,
          [](const ScratchGame& s) {
              EXPECT_EQ(s.debt_extra, -20);
              EXPECT_EQ(s.loan_limit_bonus, 40);
          }},
-        {"round limit cut", {{"round_limit", -1}}, [](ScratchGame& s) { s.round_index = 12; },
+        {"round limit cut",
+         {{"round_limit", -1}},
+         [](ScratchGame& s) { s.round_index = 12; },
          [](const ScratchGame& s) { EXPECT_EQ(s.run_round_limit, 19); }},
-        {"round limit raised", {{"round_limit", 1}}, [](ScratchGame& s) { s.round_index = 12; },
+        {"round limit raised",
+         {{"round_limit", 1}},
+         [](ScratchGame& s) { s.round_index = 12; },
          [](const ScratchGame& s) { EXPECT_EQ(s.run_round_limit, 21); }},
-        {"round limit never below the round", {{"round_limit", -1}},
+        {"round limit never below the round",
+         {{"round_limit", -1}},
          [](ScratchGame& s) {
              s.round_index = 19;
              s.run_round_limit = 19;
          },
          [](const ScratchGame& s) { EXPECT_EQ(s.run_round_limit, 19); }},
-        {"next round and stage end", {{"stage_points", 1}, {"next_peek", 2}, {"next_reroll", 1}}, none,
+        {"next round and stage end",
+         {{"stage_points", 1}, {"next_peek", 2}, {"next_reroll", 1}},
+         none,
          [](const ScratchGame& s) {
              EXPECT_EQ(s.pending_stage_talent_points, 1);
              EXPECT_EQ(s.next_round_peek_bonus, 2);
              EXPECT_EQ(s.next_round_reroll_bonus, 1);
          }},
-        {"story state", {{"truth", 2}, {"story_flag", "kept_page"}, {"story_flags", {{"lamp", false}}}}, none,
+        {"story state",
+         {{"truth", 2}, {"story_flag", "kept_page"}, {"story_flags", {{"lamp", false}}}},
+         none,
          [](const ScratchGame& s) {
              EXPECT_EQ(s.character_truth_score, 2);
              EXPECT_EQ(s.character_story_flags.get("kept_page"), Json(true));
              EXPECT_EQ(s.character_story_flags.get("lamp"), Json(false));
          }},
-        {"stranger lends", {{"gold", -20}, {"stranger_loan", 60}}, none,
+        {"stranger lends",
+         {{"gold", -20}, {"stranger_loan", 60}},
+         none,
          [](const ScratchGame& s) {
              EXPECT_TRUE(s.stranger_loan_active);
              EXPECT_EQ(s.stranger_loan_amount, 60);
              EXPECT_EQ(s.stranger_loan_due_round, 10);
          }},
-        {"stranger relends", {{"stranger_reloan", 50}, {"stranger_due", 3}},
+        {"stranger relends",
+         {{"stranger_reloan", 50}, {"stranger_due", 3}},
          [](ScratchGame& s) { s.stranger_loan_amount = 60; },
          [](const ScratchGame& s) {
              EXPECT_TRUE(s.stranger_loan_active);
              EXPECT_EQ(s.stranger_loan_amount, 110);
              EXPECT_EQ(s.stranger_loan_due_round, 9);
          }},
-        {"stranger cleared", {{"stranger_clear", 1}},
+        {"stranger cleared",
+         {{"stranger_clear", 1}},
          [](ScratchGame& s) {
              s.stranger_loan_active = true;
              s.stranger_loan_amount = 60;
@@ -144,35 +161,47 @@ TEST_F(Events, EachEffectChangesItsField) {
              EXPECT_EQ(s.stranger_loan_amount, 0);
              EXPECT_EQ(s.stranger_loan_name, "阿七");
          }},
-        {"a bought upgrade leaves with the stage", {{"gold", -20}, {"upgrade", {{"merchant_bonus", 1}}}}, none,
+        {"a bought upgrade leaves with the stage",
+         {{"gold", -20}, {"upgrade", {{"merchant_bonus", 1}}}},
+         none,
          [](const ScratchGame& s) {
              EXPECT_EQ(s.upgrade_levels.get("merchant_bonus"), 1);
              EXPECT_EQ(s.paid_talent_upgrades.get("merchant_bonus"), 1);
          }},
-        {"a free upgrade stays for the run", {{"upgrade", {{"merchant_bonus", 1}}}}, none,
+        {"a free upgrade stays for the run",
+         {{"upgrade", {{"merchant_bonus", 1}}}},
+         none,
          [](const ScratchGame& s) {
              EXPECT_EQ(s.upgrade_levels.get("merchant_bonus"), 1);
              EXPECT_FALSE(s.paid_talent_upgrades.contains("merchant_bonus"));
          }},
-        {"stage upgrades are never booked as bought", {{"gold", -20}, {"stage_upgrade", {{"debt_buffer", 2}}}}, none,
+        {"stage upgrades are never booked as bought",
+         {{"gold", -20}, {"stage_upgrade", {{"debt_buffer", 2}}}},
+         none,
          [](const ScratchGame& s) {
              EXPECT_EQ(s.stage_talent_upgrades.get("debt_buffer"), 2);
              EXPECT_FALSE(s.paid_talent_upgrades.contains("debt_buffer"));
              EXPECT_FALSE(s.upgrade_levels.contains("debt_buffer"));
          }},
         // Order: the loan arrives before the price is taken from the purse.
-        {"loan before gold", {{"loan", 50}, {"gold", -50}}, [](ScratchGame& s) { s.gold = 0; },
+        {"loan before gold",
+         {{"loan", 50}, {"gold", -50}},
+         [](ScratchGame& s) { s.gold = 0; },
          [](const ScratchGame& s) {
              EXPECT_EQ(s.gold, 0);
              EXPECT_EQ(s.loan_balance, 50);
          }},
         // Order: a limit raised by the same choice is borrowed in full.
-        {"raised limit borrowed to the end", {{"loan_limit_bonus", 100}, {"borrow_to_limit", 1}}, none,
+        {"raised limit borrowed to the end",
+         {{"loan_limit_bonus", 100}, {"borrow_to_limit", 1}},
+         none,
          [](const ScratchGame& s) {
              EXPECT_EQ(s.loan_balance, 400);
              EXPECT_EQ(s.gold, 430);
          }},
-        {"unknown keys and empty effects change nothing", {{"teleport", 5}}, none,
+        {"unknown keys and empty effects change nothing",
+         {{"teleport", 5}},
+         none,
          [](const ScratchGame& s) {
              EXPECT_EQ(s.gold, 30);
              EXPECT_TRUE(s.upgrade_levels.empty());
@@ -191,8 +220,8 @@ TEST_F(Events, EachEffectChangesItsField) {
 }
 
 TEST_F(Events, RandomUpgradePickTakesOnlyRealIds) {
-    g._apply_between_round_event_effects(
-        choice("x", {{"random_upgrade_pool", Json::array({"", "next_reroll"})}, {"random_upgrade_count", 3}}));
+    g._apply_between_round_event_effects(choice(
+        "x", {{"random_upgrade_pool", Json::array({"", "next_reroll"})}, {"random_upgrade_count", 3}}));
     EXPECT_EQ(g.next_round_reroll_bonus, 1);
     EXPECT_TRUE(g.upgrade_levels.empty());
 
@@ -201,8 +230,10 @@ TEST_F(Events, RandomUpgradePickTakesOnlyRealIds) {
     EXPECT_TRUE(g.upgrade_levels.empty());
 
     // A paid pick of two out of three distinct ids: two levels, both booked as bought.
-    g._apply_between_round_event_effects(choice(
-        "x", {{"gold", -5}, {"random_upgrade_pool", Json::array({"aa", "bb", "cc"})}, {"random_upgrade_count", 2}}));
+    g._apply_between_round_event_effects(
+        choice("x", {{"gold", -5},
+                     {"random_upgrade_pool", Json::array({"aa", "bb", "cc"})},
+                     {"random_upgrade_count", 2}}));
     int64_t levels = 0;
     for (const char* id : {"aa", "bb", "cc"}) {
         EXPECT_LE(g.upgrade_levels.get(id), 1);
@@ -213,7 +244,9 @@ TEST_F(Events, RandomUpgradePickTakesOnlyRealIds) {
 }
 
 TEST_F(Events, TileCounterAddsRemovesAndIgnoresBadCodes) {
-    const auto apply = [&](Json effects) { g._apply_between_round_event_effects(choice("x", std::move(effects))); };
+    const auto apply = [&](Json effects) {
+        g._apply_between_round_event_effects(choice("x", std::move(effects)));
+    };
     apply({{"mahjong_remove_tiles", Json::array({31})}});
     apply({{"mahjong_remove_tiles", Json::array({Json{{"tile", 31}}})}});
     EXPECT_EQ(g.upgrade_levels.get("mahjong_extra_tile_31"), -2);
@@ -234,16 +267,17 @@ TEST_F(Events, TileCounterAddsRemovesAndIgnoresBadCodes) {
 TEST_F(Events, PokerCardsJoinAndLeaveTheDeck) {
     const int64_t aces = g._poker_deck_card_count(1, "黑桃");
     const int64_t sevens = g._poker_deck_card_count(7, "红心");
-    g._apply_between_round_event_effects(
-        choice("x", {{"poker_cards", Json::array({Json::object(), Json{{"rank", 7}, {"suit", "红心"}, {"count", 2}},
-                                                  "not a card"})},
-                     {"poker_remove_cards", Json::array({Json{{"rank", 7}, {"suit", "红心"}}})},
-                     {"poker_special_cards", Json::array({Json{{"rank", 13}, {"suit", "梅花"}}})}}));
+    g._apply_between_round_event_effects(choice(
+        "x", {{"poker_cards", Json::array({Json::object(), Json{{"rank", 7}, {"suit", "红心"}, {"count", 2}},
+                                           "not a card"})},
+              {"poker_remove_cards", Json::array({Json{{"rank", 7}, {"suit", "红心"}}})},
+              {"poker_special_cards", Json::array({Json{{"rank", 13}, {"suit", "梅花"}}})}}));
     EXPECT_EQ(g._poker_deck_card_count(1, "黑桃"), aces + 1);
     EXPECT_EQ(g._poker_deck_card_count(7, "红心"), sevens + 1);
     int64_t high_kings = 0;
     for (const Json& card : g._poker_deck()) {
-        if (jint(card, "rank") == 13 && jtext(card, "suit") == "梅花" && jtext(card, "variant") == "high_score") {
+        if (jint(card, "rank") == 13 && jtext(card, "suit") == "梅花" &&
+            jtext(card, "variant") == "high_score") {
             ++high_kings;
         }
     }
@@ -252,8 +286,8 @@ TEST_F(Events, PokerCardsJoinAndLeaveTheDeck) {
 
 TEST_F(Events, ItemsThatDoNotFitAreNamed) {
     g.item_inventory.set("peek_lamp", g._item_carry_limit() - 1);
-    g._apply_between_round_event_effects(
-        choice("x", {{"item", "peek_lamp"}, {"items", Json::array({Json{{"id", "pair_magnet"}, {"count", 1}}})}}));
+    g._apply_between_round_event_effects(choice(
+        "x", {{"item", "peek_lamp"}, {"items", Json::array({Json{{"id", "pair_magnet"}, {"count", 1}}})}}));
     EXPECT_EQ(g._item_inventory_count(), g._item_carry_limit());
     EXPECT_EQ(g.pending_item_overflow_notice,
               "背包已满，放不下的道具留在命契工坊：" + g._item_name("pair_magnet") + " x1");
@@ -334,7 +368,8 @@ TEST_F(Events, FullBagRefusesTheRewardAndKeepsTheEvent) {
 }
 
 TEST_F(Events, AnsweredEventReturnsTheRestScreenAndTellsTheOutcome) {
-    put(event("lost_purse", {choice("交给账房", {{"gold", 15}}, "得到15灵印", "账房先生点了点头。")}, "失落的钱袋"));
+    put(event("lost_purse", {choice("交给账房", {{"gold", 15}}, "得到15灵印", "账房先生点了点头。")},
+              "失落的钱袋"));
     EXPECT_TRUE(g.ui.story_popup.visible);
     EXPECT_EQ(g.ui.story_popup.title, "失落的钱袋｜选择");
     EXPECT_FALSE(shop_has("_next_round"));
@@ -362,6 +397,15 @@ TEST_F(Events, AnsweredEventReturnsTheRestScreenAndTellsTheOutcome) {
     g._show_talent_shop();
     EXPECT_EQ(g.rng.state(), state);
     EXPECT_TRUE(g.between_round_event.empty());
+}
+
+TEST_F(Events, AnswerWithoutAftermathKeepsTheStoryLineShut) {
+    put(event("lost_purse", {choice("交给账房", {{"gold", 15}}, "得到15灵印")}, "失落的钱袋"));
+    g.press(popup_button("交给账房")->action);
+    EXPECT_TRUE(g.between_round_event_resolved);
+    EXPECT_FALSE(g.ui.story_popup.visible);  // no whisper of the table after an answered event
+    g._show_talent_shop();
+    EXPECT_FALSE(g.ui.story_popup.visible);
 }
 
 TEST_F(Events, FastStoryModeSkipsTheAftermathButNotTheLog) {
@@ -413,9 +457,9 @@ TEST_F(Events, ChanceOfARandomEventByDifficultyAndRound) {
         int64_t round, limit, chance;
     };
     const std::vector<Case> cases = {
-        {"easy", 2, 20, 54},      {"normal", 3, 20, 62},    {"hard", 5, 20, 56},  {"nightmare", 8, 20, 62},
-        {"easy", 10, 20, 36},     {"hard", 13, 20, 50},     {"easy", 14, 20, 51}, {"nightmare", 16, 20, 77},
-        {"normal", 23, 30, 44},   {"normal", 24, 30, 61},   {"hard", 12, 14, 69},
+        {"easy", 2, 20, 54},    {"normal", 3, 20, 62},  {"hard", 5, 20, 56},  {"nightmare", 8, 20, 62},
+        {"easy", 10, 20, 36},   {"hard", 13, 20, 50},   {"easy", 14, 20, 51}, {"nightmare", 16, 20, 77},
+        {"normal", 23, 30, 44}, {"normal", 24, 30, 61}, {"hard", 12, 14, 69},
     };
     for (const Case& c : cases) {
         g.selected_difficulty = c.difficulty;
@@ -544,8 +588,31 @@ TEST_F(Events, ScheduledVisitComesBeforeAnyDraw) {
     EXPECT_EQ(g.event_seen_counts.get(id), 1);
 }
 
+TEST_F(Events, ChapterComesFirstAndTheStallWaitsForTheNextFreeRest) {
+    g.selected_character_id = "gu_yan";
+    g.fixed_item_merchant_seen_rounds.clear();
+    g.round_index = 4;  // chapter 1 (due at 3) and the stall of round 4 both wait
+    const uint64_t state = g.rng.state();
+    g._ensure_between_round_event();
+    ASSERT_TRUE(g._has_active_between_round_event());
+    EXPECT_TRUE(jbool(g.between_round_event, "story_event"));
+    EXPECT_FALSE(g.fixed_item_merchant_seen_rounds.get(4));
+
+    // The next rest with a free slot meets the stall; the chapter is not offered twice.
+    g.between_round_event = Json::object();
+    g.between_round_event_resolved = false;
+    g.round_index = 5;
+    g._ensure_between_round_event();
+    ASSERT_TRUE(g._has_active_between_round_event());
+    EXPECT_FALSE(jbool(g.between_round_event, "story_event"));
+    EXPECT_TRUE(g._is_merchant_shop_event(g.between_round_event));
+    EXPECT_TRUE(g.fixed_item_merchant_seen_rounds.get(4));
+    EXPECT_EQ(g.rng.state(), state);  // scheduled visitors draw nothing
+}
+
 TEST_F(Events, DueFollowUpWithoutARecordIsDropped) {
-    g.pending_linked_events = {Json{{"id", "no_such_return"}, {"due", 6}}, Json{{"id", "later_return"}, {"due", 9}}};
+    g.pending_linked_events = {Json{{"id", "no_such_return"}, {"due", 6}},
+                               Json{{"id", "later_return"}, {"due", 9}}};
     g._ensure_between_round_event();
     ASSERT_EQ(g.pending_linked_events.size(), 1u);
     EXPECT_EQ(jtext(g.pending_linked_events[0], "id"), "later_return");
@@ -604,7 +671,8 @@ TEST_F(Events, UnansweredEventAndItsCountsSurviveAResume) {
     back._story_popup_skip_text();
     int64_t lamps = 0;
     for (const Entry& e : back.ui.story_popup.actions.entries) {
-        if (e.action.op == "_choose_between_round_event" && jtext(e.action.record, "text") == "透光灯") ++lamps;
+        if (e.action.op == "_choose_between_round_event" && jtext(e.action.record, "text") == "透光灯")
+            ++lamps;
     }
     EXPECT_EQ(lamps, 1);
 }
@@ -619,6 +687,22 @@ TEST_F(Events, ResolvedSlotIsNotDrawnAgainAfterAResume) {
     EXPECT_TRUE(back.between_round_event.empty());
     EXPECT_EQ(back.rng.state(), g.rng.state());
     EXPECT_EQ(back.gold, 45);
+}
+
+TEST_F(Events, SavedEventWithoutChoicesDoesNotHoldTheRest) {
+    put(event("lost_purse", {choice("交给账房", {{"gold", 15}})}));
+    g.between_round_event.erase("choices");  // as a damaged file would hold it
+    g._auto_save_run();
+    ScratchGame back{dir.path()};
+    back.onboarding_tutorial_done = true;
+    back._continue_saved_game();
+    EXPECT_TRUE(back.between_round_event_resolved);
+    EXPECT_FALSE(back._has_active_between_round_event());
+    bool next_ticket = false;
+    for (const Entry& e : back.ui.shop_options.entries)
+        next_ticket = next_ticket || e.action.op == "_next_round";
+    EXPECT_TRUE(next_ticket);
+    EXPECT_EQ(back.gold, 30);
 }
 
 }  // namespace

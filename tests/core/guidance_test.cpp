@@ -388,8 +388,13 @@ TEST_F(OnboardingTest, TheDiscoveryStepPointsAtTheFirstDiscoveryButtonWhenThereI
     game.ui.game_root.visible = true;
     game.ui.shop_panel.visible = true;
     game.ui.shop_options.clear();
-    game.ui.shop_options.add(Entry{.kind = EntryKind::Label, .text = "局间休整"});
-    game.ui.shop_options.add(Entry{.kind = EntryKind::Button, .text = "探索"});
+    Entry heading;
+    heading.kind = EntryKind::Label;
+    heading.text = "局间休整";
+    Entry discover;
+    discover.text = "探索";
+    game.ui.shop_options.add(heading);
+    game.ui.shop_options.add(discover);
     struct Case {
         int64_t index;
         const char* focus;

@@ -311,6 +311,37 @@ TEST_F(Merchants, FixedScheduleComesOncePerRoundAndWaitsWhenPushedAside) {
     EXPECT_TRUE(g.fixed_item_merchant_seen_rounds.empty());
 }
 
+TEST_F(Merchants, FixedMerchantOpensTheRestOnItsRound) {
+    g.onboarding_tutorial_done = true;
+    g.selected_difficulty = "easy";
+    g.talent_intro_seen = true;
+    g.round_resolved = true;
+    g.gold = 500;
+    struct Case {
+        const char* mode;
+        int64_t round;
+        const char* id;
+    };
+    const std::vector<Case> cases = {{"scratch", 4, "item_merchant_fixed"},
+                                     {"poker", 11, "travelling_merchant_fixed"},
+                                     {"mahjong", 25, "travelling_merchant_fixed"}};
+    for (const Case& c : cases) {
+        g.game_mode = c.mode;
+        g.round_index = c.round;
+        g.fixed_item_merchant_seen_rounds.clear();
+        for (int64_t r : g._fixed_item_merchant_rounds())
+            if (r < c.round) g._mark_fixed_item_merchant_seen(r);
+        g.between_round_event = Json::object();
+        g.between_round_event_resolved = false;
+        g._show_talent_shop();
+        EXPECT_EQ(jtext(g.between_round_event, "id"), c.id) << c.mode;
+        EXPECT_TRUE(g.fixed_item_merchant_seen_rounds.get(c.round)) << c.mode;
+        EXPECT_EQ(g._due_fixed_item_merchant_round(), 0) << c.mode;
+        EXPECT_TRUE(g.ui.story_popup.visible) << c.mode;
+        EXPECT_EQ(g.ui.story_popup.title.rfind("旧货郎的小木箱", 0), 0u) << c.mode;
+    }
+}
+
 TEST_F(Merchants, PendingStallSurvivesAResume) {
     g.game_mode = "poker";
     g.selected_difficulty = "easy";

@@ -235,7 +235,7 @@ TEST_F(PokerTools, CancelLeavesTheTicketAndTheBagAsTheyWere) {
         {"poker_suit_ink_item", {"0"}},
         {"poker_peek_mirror", {}},
         {"poker_trim_knife", {}},
-        // The wild corner turned the card ghost and took a rank: both go back.
+        // Half way through the wild corner the card is still as it was.
         {"poker_wild_corner", {"2"}},
         {"poker_wild_corner", {"2", "Q"}},
     };
@@ -268,6 +268,25 @@ TEST_F(PokerTools, CancelLeavesTheTicketAndTheBagAsTheyWere) {
         EXPECT_EQ(game._poker_deck_cards(), deck);
         EXPECT_FALSE(offers("取消"));
     }
+}
+
+TEST_F(PokerTools, WildCornerDroppedHalfWayChangesNothing) {
+    // Settling the ticket or resuming the run drops a waiting tool: the wild
+    // corner must not leave a free ghost behind.
+    use("poker_wild_corner");
+    game._on_cell_pressed(2);
+    tap("Q");
+    game._clear_waiting_tool_modes();
+    EXPECT_EQ(final_card(2), kTicket[2]);
+    EXPECT_EQ(game.item_inventory.get("poker_wild_corner"), 1);
+    // Both picks made: the card is a set ghost and the item is spent.
+    use("poker_wild_corner");
+    game._on_cell_pressed(2);
+    tap("Q");
+    tap("黑桃");
+    EXPECT_EQ(cell(2), (Card{5, "方片", "ghost"}));
+    EXPECT_EQ(final_card(2), (Card{12, "黑桃", "ghost_manual"}));
+    EXPECT_EQ(game.item_inventory.get("poker_wild_corner"), 0);
 }
 
 TEST_F(PokerTools, TalentTricksAreOncePerRoundAndApartFromTheItems) {

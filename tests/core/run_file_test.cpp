@@ -55,7 +55,7 @@ const std::vector<std::string> kRunKeys = {
     "payout_breakdown_title", "payout_breakdown_total", "payout_breakdown_entries", "merchant_offer_visible",
     "negotiation_used", "merchant_bargain_bonus", "round_resolved", "shop_active", "rerolls_left",
     "upgrade_levels", "between_round_event", "between_round_event_resolved", "story_popup_seen_round",
-    "pair_growth_bonus", "straight_growth_bonus", "same_growth_bonus"};
+    "pair_growth_bonus", "straight_growth_bonus", "same_growth_bonus", "carried_debt_uncharged"};
 
 // A run in the middle of a round, with every stored field away from its default.
 void fill_run(ScratchGame& g, const std::string& mode) {
@@ -71,6 +71,7 @@ void fill_run(ScratchGame& g, const std::string& mode) {
     g.loan_limit_bonus = 50;
     g.talent_purchases = 2;
     g.debt_extra = 15;
+    g.carried_debt_uncharged = 15;
     g.paid_debt_rounds.set(5, true);
     g.run_awarded = false;
     g.completed_stage_count = mode == "scratch" ? 0 : (mode == "poker" ? 1 : 2);
@@ -209,6 +210,7 @@ TEST_P(RunFileRoundTrip, GivesAnEqualStateAndTheSameDraws) {
     EXPECT_EQ(resumed._run_save_data(), saved._run_save_data());
     EXPECT_EQ(resumed.rng.state(), 0xF3A5C2E1D4B69788ULL);
     EXPECT_TRUE(resumed.paid_debt_rounds.contains(5));
+    EXPECT_EQ(resumed.carried_debt_uncharged, 15);
     EXPECT_EQ(resumed.merchant_overrides.get(3), saved.merchant_overrides.get(3));
     EXPECT_EQ(resumed.poker_rank_bonus_copies.get(13), 2);
     EXPECT_EQ(resumed.poker_final_suit_overrides.get(5), "方片");

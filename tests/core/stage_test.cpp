@@ -303,6 +303,19 @@ TEST_F(StageTest, AWholeDigitStagePlayedThroughTheScreens) {
         }
         if (round == limit) break;
         ASSERT_TRUE(game.shop_active);
+        // An event may wait at the rest: answer it, with a choice that changes
+        // nothing (a chapter's skip, a stall's leave line) where there is one.
+        for (int answered = 0; answered < 5 && game._has_active_between_round_event(); ++answered) {
+            const Json choices = jarray(game.between_round_event, "choices");
+            ASSERT_FALSE(choices.empty()) << "round " << round;
+            Json pick = choices.back();
+            for (const Json& c : choices) {
+                if (jobject(c, "effects").empty()) pick = c;
+            }
+            game.press(Action::with_record("_choose_between_round_event", pick));
+            game.run_deferred();
+        }
+        ASSERT_FALSE(game._has_active_between_round_event()) << "round " << round;
         const int64_t price = game._ticket_price_for_round(round + 1);
         const int64_t gold_rest = game.gold;
         bool pressed = false;

@@ -160,6 +160,8 @@ Json _poker_character_story_event(std::string_view character_id, int64_t chapter
                                   int64_t truth_score) {
     if (character_id == "gu_yan") return _gu_yan_poker_story_event(chapter, flags, truth_score);
     if (character_id == "qin_jiu") return _qin_jiu_poker_story_event(chapter, flags, truth_score);
+    if (character_id == "shen_wantang") return _shen_wantang_poker_story_event(chapter, flags, truth_score);
+    if (character_id == "luo_banxian") return _luo_banxian_poker_story_event(chapter, flags, truth_score);
     return empty_record();
 }
 
@@ -167,6 +169,8 @@ Json _mahjong_character_story_event(std::string_view character_id, int64_t chapt
                                     int64_t truth_score) {
     if (character_id == "gu_yan") return _gu_yan_mahjong_story_event(chapter, flags, truth_score);
     if (character_id == "qin_jiu") return _qin_jiu_mahjong_story_event(chapter, flags, truth_score);
+    if (character_id == "shen_wantang") return _shen_wantang_mahjong_story_event(chapter, flags, truth_score);
+    if (character_id == "luo_banxian") return _luo_banxian_mahjong_story_event(chapter, flags, truth_score);
     return empty_record();
 }
 
@@ -176,6 +180,8 @@ Json character_story_event(std::string_view character_id, int64_t chapter, std::
     if (game_mode == "mahjong") return _mahjong_character_story_event(character_id, chapter, flags, truth_score);
     if (character_id == "gu_yan") return _gu_yan_story_event(chapter, flags, truth_score);
     if (character_id == "qin_jiu") return _qin_jiu_story_event(chapter, flags, truth_score);
+    if (character_id == "shen_wantang") return _shen_wantang_story_event(chapter, flags, truth_score);
+    if (character_id == "luo_banxian") return _luo_banxian_story_event(chapter, flags, truth_score);
     return empty_record();
 }
 

@@ -49,5 +49,11 @@ Json _gu_yan_mahjong_story_event(int64_t chapter, const Json& flags, int64_t tru
 Json _qin_jiu_story_event(int64_t chapter, const Json& flags, int64_t truth_score);
 Json _qin_jiu_poker_story_event(int64_t chapter, const Json& flags, int64_t truth_score);
 Json _qin_jiu_mahjong_story_event(int64_t chapter, const Json& flags, int64_t truth_score);
+Json _shen_wantang_story_event(int64_t chapter, const Json& flags, int64_t truth_score);
+Json _shen_wantang_poker_story_event(int64_t chapter, const Json& flags, int64_t truth_score);
+Json _shen_wantang_mahjong_story_event(int64_t chapter, const Json& flags, int64_t truth_score);
+Json _luo_banxian_story_event(int64_t chapter, const Json& flags, int64_t truth_score);
+Json _luo_banxian_poker_story_event(int64_t chapter, const Json& flags, int64_t truth_score);
+Json _luo_banxian_mahjong_story_event(int64_t chapter, const Json& flags, int64_t truth_score);
 
 }  // namespace cindermoth::story_text

@@ -431,11 +431,14 @@ Json score_tiles(const std::vector<int64_t>& tiles, const std::vector<std::strin
     const bool blank_house = flag("shen_wantang_blank_house");
     const bool three_lamps = flag("luo_banxian_three_lamps");
 
-    const int64_t P = level("mahjong_pair_bonus") + level("pair_bonus") + level("mahjong_seven_pairs");
+    // The poker stage's reward shop sells stage levels of these two for the tile stage that follows;
+    // they would be bought for nothing if only the run counters counted.
+    const auto run_and_stage = [&](const char* id) { return upgrades.get(id) + stage_upgrades.get(id); };
+    const int64_t P = run_and_stage("mahjong_pair_bonus") + level("pair_bonus") + level("mahjong_seven_pairs");
     const int64_t S = level("mahjong_sequence_bonus") + level("straight_bonus");
     const int64_t T = level("mahjong_triplet_bonus") + level("same_bonus");
     const int64_t H = level("mahjong_honor_bonus");
-    const int64_t F = level("mahjong_color_bonus");
+    const int64_t F = run_and_stage("mahjong_color_bonus");
     const int64_t O = level("mahjong_orphan_bonus");
     const int64_t gold_one = level("gold_one");
     const int64_t triple_one = level("triple_one");

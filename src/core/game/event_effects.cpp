@@ -39,7 +39,8 @@ void ScratchGame::_apply_between_round_event_effects(const Json& choice) {
     if (!flag.empty()) character_story_flags.set(flag, true);
     const Json flags = jobject(effects, "story_flags");
     if (flags.is_object()) {
-        for (auto it = flags.begin(); it != flags.end(); ++it) character_story_flags.set(it.key(), it.value());
+        for (auto it = flags.begin(); it != flags.end(); ++it)
+            character_story_flags.set(it.key(), it.value());
     }
 
     const int64_t loan = jint(effects, "loan");
@@ -96,7 +97,8 @@ void ScratchGame::_apply_between_round_event_effects(const Json& choice) {
     if (!pool.empty()) {
         global_shuffle(pool);
         const int64_t wanted = std::max<int64_t>(1, jint(effects, "random_upgrade_count", 1));
-        const auto taken = static_cast<std::size_t>(std::min<int64_t>(wanted, static_cast<int64_t>(pool.size())));
+        const auto taken =
+            static_cast<std::size_t>(std::min<int64_t>(wanted, static_cast<int64_t>(pool.size())));
         for (std::size_t i = 0; i < taken; ++i) {
             const std::string& id = pool[i];
             if (id == "next_peek") {

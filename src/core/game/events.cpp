@@ -2,6 +2,8 @@
 // first, else a chance of a random encounter drawn by weight), and carrying
 // out the choice the player presses on it.
 
+#include "core/data/events.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/events.h"
 #include "core/game/scratch_game.h"
 
 namespace cindermoth {
@@ -53,6 +54,14 @@ void ScratchGame::_set_between_round_event(const Json& event) {
 }
 
 void ScratchGame::_ensure_between_round_event() {
+    // An event without a single choice (a damaged file) could never be
+    // answered and would hold the rest screen for good: it counts as answered.
+    if (!between_round_event_resolved && !is_empty_record(between_round_event)) {
+        if (jarray(between_round_event, "choices").empty()) {
+            between_round_event = Json::object();
+            between_round_event_resolved = true;
+        }
+    }
     if (between_round_event_resolved || !is_empty_record(between_round_event)) return;
     between_round_event = Json::object();
 
@@ -120,7 +129,8 @@ int64_t ScratchGame::_difficulty_event_chance(int64_t base_chance) const {
         chance += 14;
     }
     // The stage's end grows busier, the more so on harder tables.
-    if (round_index >= std::max<int64_t>(12, run_round_limit - 6)) chance += 2 + 2 * std::max<int64_t>(0, rank);
+    if (round_index >= std::max<int64_t>(12, run_round_limit - 6))
+        chance += 2 + 2 * std::max<int64_t>(0, rank);
     return std::clamp<int64_t>(chance, 15, 88);
 }
 
@@ -169,7 +179,8 @@ int64_t ScratchGame::_event_weight(const Json& event) const {
     const std::string id = jtext(event, "id");
     const int64_t seen = id.empty() ? 0 : event_seen_counts.get(id);
     // Once the weight is down to 1 it stays there, so a huge count needs no loop.
-    for (int64_t i = 0; i < seen && weight > 1; ++i) weight = std::max<int64_t>(1, rounded_product(weight, 0.35));
+    for (int64_t i = 0; i < seen && weight > 1; ++i)
+        weight = std::max<int64_t>(1, rounded_product(weight, 0.35));
     return std::max<int64_t>(0, weight);
 }
 
@@ -186,7 +197,8 @@ double ScratchGame::_event_pacing_multiplier(const Json& event) const {
             support += 1;
         }
         if (jint(effects, "debt_extra") > 0) risk += 2;
-        if (jint(effects, "loan") > 0 || jint(effects, "stranger_loan") > 0 || jint(effects, "stranger_reloan") > 0) {
+        if (jint(effects, "loan") > 0 || jint(effects, "stranger_loan") > 0 ||
+            jint(effects, "stranger_reloan") > 0) {
             risk += 2;
         }
     }
@@ -206,7 +218,8 @@ double ScratchGame::_event_pacing_multiplier(const Json& event) const {
 
 bool ScratchGame::_is_black_market_ears_event(const Json& event) const {
     const std::string id = jtext(event, "id");
-    for (const char* word : {"merchant", "item", "discard", "broker", "relic", "stall", "box", "tool", "inventory"}) {
+    for (const char* word :
+         {"merchant", "item", "discard", "broker", "relic", "stall", "box", "tool", "inventory"}) {
         if (contains(id, word)) return true;
     }
     for (const Json& choice : jarray(event, "choices")) {
@@ -230,8 +243,9 @@ bool ScratchGame::_can_apply_event_choice(const Json& /*choice*/) const {
 
 int64_t ScratchGame::_choice_gold_shortage(const Json& choice) const {
     const int64_t after = saturating_add(gold, jint(jobject(choice, "effects"), "gold"));
-    return after < 0 ? (after == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -after)
-                     : 0;
+    return after < 0
+               ? (after == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -after)
+               : 0;
 }
 
 void ScratchGame::_choose_between_round_event(const Json& choice) {

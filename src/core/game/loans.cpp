@@ -160,9 +160,7 @@ void ScratchGame::_borrow_loan(int64_t amount, bool close_popup) {
     gold = saturating_add(gold, lent);
     loan_balance = saturating_add(loan_balance, lent);
     if (close_popup) _close_story_popup();
-    const bool event_pending =
-        between_round_event.is_object() && !between_round_event.empty() && !between_round_event_resolved;
-    const std::string hint = close_popup && event_pending ? " 资金已到账，可以继续处理刚才的事件。" : "";
+    const std::string hint = close_popup && _has_active_between_round_event() ? " 资金已到账，可以继续处理刚才的事件。" : "";
     _set_log(utf8::format("黑伞放印人借给你%lld灵印。当前高息契欠印：%lld/%lld。%s",
                           static_cast<long long>(lent), static_cast<long long>(loan_balance),
                           static_cast<long long>(_loan_limit()), hint.c_str()));

@@ -63,7 +63,10 @@ void ScratchGame::_select_major_talent(const Json& talent) {
     choosing_major_talent = false;
     shop_active = false;
     ui.shop_panel.visible = false;
-    ui.new_game_button.visible = false;
+    // The choice screens keep the door hidden so no half-chosen run is left
+    // behind; once the first round is dealt (and saved) the player may leave
+    // for the menu and come back, as on every later stage and after a resume.
+    ui.new_game_button.visible = true;
     _start_round();
     _set_log(utf8::format("%s\n已选择开局天赋%s。通关每个小关后，可以继续选择弱一些的小天赋",
                           _selected_character_start_line().c_str(), jtext(talent, "name").c_str()));

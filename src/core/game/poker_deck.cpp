@@ -147,8 +147,8 @@ LevelMap ScratchGame::_poker_variant_weights() const {
     return weights;
 }
 
-std::string ScratchGame::_roll_poker_variant(Rng& generator) const {
-    const LevelMap weights = _poker_variant_weights();
+namespace {
+std::string roll_variant_from(const LevelMap& weights, Rng& generator) {
     int64_t total = 0;
     for (const auto& [id, w] : weights) total += w;
     const int64_t drawn = generator.randi_range(1, total);
@@ -158,6 +158,11 @@ std::string ScratchGame::_roll_poker_variant(Rng& generator) const {
         if (running >= drawn) return id;
     }
     return "";
+}
+}  // namespace
+
+std::string ScratchGame::_roll_poker_variant(Rng& generator) const {
+    return roll_variant_from(_poker_variant_weights(), generator);
 }
 
 std::string ScratchGame::_poker_variant_full_name(std::string_view variant) const {
@@ -183,12 +188,17 @@ std::string ScratchGame::_poker_variant_short_name(std::string_view variant) con
 // ---- Drawing and dealing -------------------------------------------------------
 
 ScratchGame::PokerCard ScratchGame::_draw_poker_card(std::vector<PokerCard>& deck, Rng& generator) const {
-    if (deck.empty()) return PokerCard{1, POKER_SUITS.front(), _roll_poker_variant(generator)};
+    return _draw_poker_card(deck, generator, _poker_variant_weights());
+}
+
+ScratchGame::PokerCard ScratchGame::_draw_poker_card(std::vector<PokerCard>& deck, Rng& generator,
+                                                     const LevelMap& weights) {
+    if (deck.empty()) return PokerCard{1, POKER_SUITS.front(), roll_variant_from(weights, generator)};
     const auto index =
         static_cast<std::size_t>(generator.randi_range(0, static_cast<int64_t>(deck.size()) - 1));
-    PokerCard card = deck[index];
+    PokerCard card = std::move(deck[index]);
     deck.erase(deck.begin() + static_cast<std::ptrdiff_t>(index));
-    if (card.variant.empty()) card.variant = _roll_poker_variant(generator);
+    if (card.variant.empty()) card.variant = roll_variant_from(weights, generator);
     return card;
 }
 

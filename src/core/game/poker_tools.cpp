@@ -142,7 +142,7 @@ void ScratchGame::_use_poker_fake_card() {
 }
 
 void ScratchGame::_use_poker_ghost_choice() {
-    if (_drop_tools_if_round_over() || game_mode != "poker") return;
+    if (_drop_tools_if_round_over() || !_has_revealed_ghost_card_for_choice()) return;
     _clear_poker_tool_state();
     poker_tool_mode = "ghost_card";
     _update_cells();
@@ -157,18 +157,6 @@ void ScratchGame::_end_poker_tool() {
 }
 
 void ScratchGame::_cancel_poker_tool() {
-    // A wild corner cancelled half way leaves the card as it was: turning a card
-    // into a ghost is the item's work, and the item goes back to the bag unspent.
-    const int64_t target = poker_tool_target_index;
-    if (poker_tool_item_id == "poker_wild_corner" && target >= 0 &&
-        (poker_tool_mode == "ghost_rank_choice" || poker_tool_mode == "ghost_suit_choice")) {
-        put(card_variants, target, poker_wild_corner_restore_variant);
-        if (poker_wild_corner_restore_rank > 0) {
-            poker_final_rank_overrides.set(target, poker_wild_corner_restore_rank);
-        } else {
-            poker_final_rank_overrides.erase(target);
-        }
-    }
     _end_poker_tool();
     _update_cells();
     _set_log("已取消道具选择");
@@ -318,11 +306,11 @@ void ScratchGame::_begin_poker_ghost_choice(int64_t index, bool from_item) {
         _set_log("只能选择已经揭开的明牌");
         return;
     }
-    if (from_item) {
-        poker_wild_corner_restore_variant = _cell_variant(index);
-        poker_wild_corner_restore_rank = poker_final_rank_overrides.get(index, 0);
-        put(card_variants, index, std::string("ghost"));
-    } else if (_cell_variant(index) != "ghost") {
+    // The wild corner changes the card only once its rank and suit are both
+    // picked, so a cancel, a sale or a resume in between leaves the card as it
+    // was and the item in the bag.
+    poker_wild_corner_pending_rank = from_item ? 0 : -1;
+    if (!from_item && _cell_variant(index) != "ghost") {
         _set_log("请选择一张鬼纹");
         return;
     }
@@ -338,7 +326,11 @@ void ScratchGame::_apply_poker_ghost_rank_choice(int64_t rank) {
     const int64_t target = poker_tool_target_index;
     if (target < 0 || !valid_rank(rank)) return _cancel_poker_tool();
     if (poker_tool_mode != "ghost_rank_choice") return;
-    poker_final_rank_overrides.set(target, rank);
+    if (poker_wild_corner_pending_rank >= 0) {
+        poker_wild_corner_pending_rank = rank;
+    } else {
+        poker_final_rank_overrides.set(target, rank);
+    }
     poker_tool_mode = "ghost_suit_choice";
     _update_cells();
     _refresh_special_actions();
@@ -350,6 +342,11 @@ void ScratchGame::_apply_poker_ghost_suit_choice(const std::string& suit) {
     const int64_t target = poker_tool_target_index;
     if (target < 0 || !valid_suit(suit)) return _cancel_poker_tool();
     if (poker_tool_mode != "ghost_suit_choice") return;
+    if (poker_wild_corner_pending_rank >= 0) {
+        if (!valid_rank(poker_wild_corner_pending_rank)) return _cancel_poker_tool();
+        put(card_variants, target, std::string("ghost"));
+        poker_final_rank_overrides.set(target, poker_wild_corner_pending_rank);
+    }
     // With both a rank and a suit set the ghost settles as exactly that card.
     poker_final_suit_overrides.set(target, suit);
     _consume_poker_tool_item_if_needed();

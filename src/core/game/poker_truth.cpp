@@ -19,14 +19,18 @@ constexpr int64_t kPokerSamplesFewUnseen = 320;
 
 // ---- Scoring glue ------------------------------------------------------------
 
-Json ScratchGame::_score_poker_cards(const std::vector<int64_t>& ranks, const std::vector<std::string>& suits,
-                                     const std::vector<std::string>& variants) const {
+LevelMap ScratchGame::_poker_scoring_upgrades() const {
     // The round's chips count as levels for this round only.
     LevelMap upgrades = upgrade_levels;
     for (const auto& [id, level] : poker_round_bonus_upgrades) upgrades.set(id, upgrades.get(id) + level);
-    return poker_scoring::score_cards(ranks, suits, variants, upgrades, stage_talent_upgrades, POKER_SUITS,
-                                      POKER_CELL_COUNT, poker_mark_rank, poker_favored_suit, pair_growth_bonus,
-                                      straight_growth_bonus, same_growth_bonus);
+    return upgrades;
+}
+
+Json ScratchGame::_score_poker_cards(const std::vector<int64_t>& ranks, const std::vector<std::string>& suits,
+                                     const std::vector<std::string>& variants) const {
+    return poker_scoring::score_cards(ranks, suits, variants, _poker_scoring_upgrades(), stage_talent_upgrades,
+                                      POKER_SUITS, POKER_CELL_COUNT, poker_mark_rank, poker_favored_suit,
+                                      pair_growth_bonus, straight_growth_bonus, same_growth_bonus);
 }
 
 std::string ScratchGame::_poker_rank_text(int64_t rank) const { return poker_scoring::rank_text(rank); }
@@ -141,19 +145,34 @@ double ScratchGame::_expected_poker_prize_for_visible() const {
     std::vector<PokerCard> base_deck = _poker_deck_cards();
     for (const PokerCard& c : view) _remove_card_from_deck(base_deck, c.rank, c.suit);
 
+    // Every sample reads the same levels and weights: work them out once, as a
+    // quote update runs this on every press.
+    const LevelMap weights = _poker_variant_weights();
+    const LevelMap upgrades = _poker_scoring_upgrades();
+    const auto score = [&](const std::vector<int64_t>& r, const std::vector<std::string>& s,
+                           const std::vector<std::string>& v) {
+        return jint(poker_scoring::score_cards(r, s, v, upgrades, stage_talent_upgrades, POKER_SUITS,
+                                               POKER_CELL_COUNT, poker_mark_rank, poker_favored_suit,
+                                               pair_growth_bonus, straight_growth_bonus, same_growth_bonus),
+                    "prize");
+    };
     double total = 0.0;
+    std::vector<PokerCard> deck;
+    std::vector<int64_t> hand_ranks;
+    std::vector<std::string> hand_suits;
+    std::vector<std::string> hand_variants;
     for (int64_t s = 0; s < samples; ++s) {
-        std::vector<PokerCard> deck = base_deck;
-        std::vector<int64_t> hand_ranks = ranks;
-        std::vector<std::string> hand_suits = suits;
-        std::vector<std::string> hand_variants = variants;
+        deck = base_deck;
+        hand_ranks = ranks;
+        hand_suits = suits;
+        hand_variants = variants;
         for (int64_t k = 0; k < unseen; ++k) {
-            PokerCard card = _draw_poker_card(deck, sampler);
+            PokerCard card = _draw_poker_card(deck, sampler, weights);
             hand_ranks.push_back(card.rank);
             hand_suits.push_back(std::move(card.suit));
             hand_variants.push_back(std::move(card.variant));
         }
-        total += static_cast<double>(jint(_score_poker_cards(hand_ranks, hand_suits, hand_variants), "prize"));
+        total += static_cast<double>(score(hand_ranks, hand_suits, hand_variants));
     }
     return total / static_cast<double>(samples);
 }

@@ -138,7 +138,7 @@ constexpr RunField written_only(std::string_view key) {
 
 using G = ScratchGame;
 
-// Keys 3 to 103 of the file, in the file's order. `version` and `rng_state`
+// Keys 3 to 104 of the file, in the file's order. `version` and `rng_state`
 // come first and are handled on their own.
 const RunField kRunFields[] = {
     field<&G::selected_difficulty>("selected_difficulty"),
@@ -242,9 +242,13 @@ const RunField kRunFields[] = {
     field<&G::pair_growth_bonus>("pair_growth_bonus"),
     field<&G::straight_growth_bonus>("straight_growth_bonus"),
     field<&G::same_growth_bonus>("same_growth_bonus"),
+    // Added last so older files still load: a shortfall carried past the
+    // stage's last debt round is owed at the stage end, and must not vanish
+    // when the player leaves and resumes in between. Missing reads as 0.
+    field<&G::carried_debt_uncharged>("carried_debt_uncharged"),
 };
 
-static_assert(std::size(kRunFields) == 101, "the run file holds 101 run fields after version and rng_state");
+static_assert(std::size(kRunFields) == 102, "the run file holds 102 run fields after version and rng_state");
 
 // ---- The generator state ----------------------------------------------------
 // PCG's state uses all 64 bits, so it is written as an unsigned JSON integer.

@@ -217,10 +217,10 @@ public:
     int64_t poker_tool_target_index = -1;   // transient
     std::string poker_tool_item_id;         // transient
     std::vector<Json> poker_tool_deck_sample;  // transient
-    // What the wild corner's card was before it turned ghost, so a cancel puts
-    // it back; read only while that tool waits for its rank or suit.
-    std::string poker_wild_corner_restore_variant;  // transient
-    int64_t poker_wild_corner_restore_rank = 0;     // transient, 0 = no rank was set
+    // The rank picked with the wild corner, held until its suit is picked too:
+    // the card turns ghost only when the item is spent.
+    // -1 while a plain ghost is being set, 0 before the wild corner's rank is picked.
+    int64_t poker_wild_corner_pending_rank = -1;  // transient
 
     // ---- Poker stage -----------------------------------------------------
     IntMap<int64_t> poker_rank_bonus_copies;
@@ -871,6 +871,8 @@ public:
     std::string _poker_variant_short_name(std::string_view variant) const;
     // Takes a card out of the deck with the given generator; a plain card rolls its variant with it.
     PokerCard _draw_poker_card(std::vector<PokerCard>& deck, Rng& generator) const;
+    // The same draw with the variant weights worked out once, for the merchant's many sampled decks.
+    static PokerCard _draw_poker_card(std::vector<PokerCard>& deck, Rng& generator, const LevelMap& weights);
     static void _remove_card_from_deck(std::vector<PokerCard>& deck, int64_t rank, const std::string& suit);
     void _deal_poker_cards();
     void _ensure_round_cell_arrays();
@@ -886,6 +888,8 @@ public:
     // poker_truth.cpp
     Json _score_poker_cards(const std::vector<int64_t>& ranks, const std::vector<std::string>& suits,
                             const std::vector<std::string>& variants = {}) const;
+    // The levels the rune-table scoring reads: this run's, plus this round's chips.
+    LevelMap _poker_scoring_upgrades() const;
     std::string _poker_rank_text(int64_t rank) const;
     int64_t _longest_sequence_length(const std::array<int64_t, 7>& counts) const;
     int64_t _poker_final_rank(int64_t index) const;

@@ -1,0 +1,48 @@
+#pragma once
+// Runs the simulator's suite over several threads, each with a game object
+// of its own in a store of its own, and reads the command line of
+// cindermoth-sim. The summary does not depend on how many threads played it.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/platform/json.h"
+
+namespace cindermoth::sim {
+
+// A fresh directory for the simulator's game objects, removed with the
+// object: the runs delete and rewrite their run and progress files, and they
+// must never touch the player's.
+class SimStore {
+public:
+    SimStore();
+    ~SimStore();
+    SimStore(const SimStore&) = delete;
+    SimStore& operator=(const SimStore&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct SuiteOptions {
+    int64_t trials = 20;             // runs per difficulty and profile
+    std::optional<uint64_t> seed;    // seeds the process-wide source: reproducible runs
+    int64_t threads = 1;             // one game object per thread
+};
+
+// The same summary as DifficultyFastSim::run_suite, played in the given store.
+Json run_suite(const SuiteOptions& options, const std::filesystem::path& store);
+
+struct ParsedArgs {
+    SuiteOptions options;
+    bool show_help = false;
+    std::string error;  // non-empty when the command line was refused
+};
+ParsedArgs parse_args(const std::vector<std::string>& args);
+std::string usage_text();
+
+}  // namespace cindermoth::sim
