@@ -241,30 +241,38 @@ void DifficultyFastSim::_maybe_event(ScratchGame& game, const std::string& profi
     if (rng.randf() > chance) return;
     const std::vector<Json> pool = game._between_round_event_catalog();
     if (pool.empty()) return;
+    const std::optional<EventPick> pick = _pick_event_choice(game, pool, profile);
+    if (!pick) return;
+    // Never made the current event: no popup, no log line, no weight.
+    const std::string id = jtext(pick->event, "id");
+    if (!id.empty()) game.event_seen_counts[id] += 1;
+    game._apply_between_round_event_effects(pick->choice);
+}
 
+std::optional<DifficultyFastSim::EventPick> DifficultyFastSim::_pick_event_choice(const ScratchGame& game,
+                                                                                  const std::vector<Json>& pool,
+                                                                                  const std::string& profile) {
     const Json* best_event = nullptr;
     const Json* best_choice = nullptr;
     int64_t best_score = -99999;
     for (const Json& event : pool) {
+        if (!event.is_object()) continue;
         const auto choices = event.find("choices");
         if (choices == event.end() || !choices->is_array()) continue;
         for (const Json& choice : *choices) {
             if (!choice.is_object()) continue;
             if (!game._can_apply_event_choice(choice) || game._choice_gold_shortage(choice) > 0) continue;
             const int64_t score = _event_score(game, choice, profile);
-            if (best_choice == nullptr || score > best_score) {
+            // A choice must beat the floor to be taken at all.
+            if (score > best_score) {
                 best_score = score;
                 best_event = &event;
                 best_choice = &choice;
             }
         }
     }
-    if (best_choice == nullptr) return;
-    // Never made the current event: no popup, no log line, no weight.
-    const std::string id = jtext(*best_event, "id");
-    if (!id.empty()) game.event_seen_counts[id] += 1;
-    const Json choice = *best_choice;
-    game._apply_between_round_event_effects(choice);
+    if (best_choice == nullptr) return std::nullopt;
+    return EventPick{*best_event, *best_choice};
 }
 
 int64_t DifficultyFastSim::_event_score(const ScratchGame& game, const Json& choice, const std::string& profile) {

@@ -100,6 +100,14 @@ public:
     // Settles the stage, converts its gold, buys stage rewards, starts the next table.
     Step _finish_stage(ScratchGame& game, const std::string& profile);
     void _maybe_event(ScratchGame& game, const std::string& profile);
+    // The first best-scoring choice the purse can pay for, over the pool's
+    // records and their dictionary choices in order; nothing when none is.
+    struct EventPick {
+        Json event;
+        Json choice;
+    };
+    static std::optional<EventPick> _pick_event_choice(const ScratchGame& game, const std::vector<Json>& pool,
+                                                       const std::string& profile);
     void _buy_one_talent(ScratchGame& game, const std::string& profile);
     static int64_t _event_score(const ScratchGame& game, const Json& choice, const std::string& profile);
     static std::vector<Json> _roll_major_options(const ScratchGame& game);

@@ -412,14 +412,20 @@ TEST_F(PlayerPath, MenuRunTalentDoorContinueAndSettings) {
     EXPECT_FALSE(window->result_label()->text().isEmpty());
 
     // A talent between rounds: the offer opens in its popup, a card buys it.
-    const std::size_t talents_before = game().upgrade_levels.size();
+    // Count levels, not entries: the card may raise a talent the run already holds.
+    const auto total_levels = [this] {
+        int64_t total = 0;
+        for (const auto& [id, level] : game().upgrade_levels) total += level;
+        return total;
+    };
+    const int64_t talents_before = total_levels();
     ASSERT_TRUE(press("天赋\n")) << "no talent button on the rest screen";
     ASSERT_TRUE(window->talent_popup().overlay->isVisible());
     std::vector<SkinButton*> offers = pressable_buttons(window->talent_popup().overlay);
     ASSERT_FALSE(offers.empty());
     click(offers.front());
     ClearOverlays();
-    EXPECT_GT(game().upgrade_levels.size(), talents_before);
+    EXPECT_GT(total_levels(), talents_before);
     EXPECT_FALSE(window->talent_popup().overlay->isVisible());
 
     // The next ticket, one cell of it, then back to the door.
@@ -432,8 +438,17 @@ TEST_F(PlayerPath, MenuRunTalentDoorContinueAndSettings) {
     const std::string face = game().ui.cells[0].text;
     ASSERT_TRUE(game()._cell_revealed(0));
 
-    // The player leaves and comes back: the menu offers the saved run, which
-    // resumes on the same round with the same revealed cell.
+    // Back to the door mid-run and straight back in: the same round and cell.
+    ASSERT_TRUE(window->new_game_button()->isVisible());
+    click(window->new_game_button());
+    EXPECT_TRUE(window->menu_panel()->isVisible());
+    ASSERT_TRUE(press("续局"));
+    ClearOverlays();
+    EXPECT_TRUE(window->round_label()->text().contains("2/"));
+    EXPECT_EQ(window->cell(0)->text().toStdString(), face);
+
+    // The player quits and starts the game again: the menu offers the saved
+    // run, which resumes on the same round with the same revealed cell.
     window.reset();
     SetUp();
     ASSERT_TRUE(press("续局"));

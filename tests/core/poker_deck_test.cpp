@@ -36,8 +36,9 @@ class PokerDeck : public ::testing::Test {
     void keep_only(const std::vector<Card>& kept) {
         for (const std::string& suit : ScratchGame::POKER_SUITS) {
             for (int64_t rank = 1; rank <= 13; ++rank) {
-                const bool keep = std::any_of(kept.begin(), kept.end(),
-                                              [&](const Card& c) { return c.rank == rank && c.suit == suit; });
+                const bool keep = std::any_of(kept.begin(), kept.end(), [&](const Card& c) {
+                    return c.rank == rank && c.suit == suit;
+                });
                 if (!keep) game._remove_poker_card_copy(rank, suit);
             }
         }
@@ -64,11 +65,14 @@ class PokerDeck : public ::testing::Test {
         game.scratched_count = revealed;
     }
 
-    Card cell(int64_t i) const { return Card{game._cell_value(i), game._cell_suit(i), game._cell_variant(i)}; }
+    Card cell(int64_t i) const {
+        return Card{game._cell_value(i), game._cell_suit(i), game._cell_variant(i)};
+    }
 };
 
 int64_t copies_of(const std::vector<Card>& deck, int64_t rank, const std::string& suit) {
-    return std::count_if(deck.begin(), deck.end(), [&](const Card& c) { return c.rank == rank && c.suit == suit; });
+    return std::count_if(deck.begin(), deck.end(),
+                         [&](const Card& c) { return c.rank == rank && c.suit == suit; });
 }
 
 TEST_F(PokerDeck, PlainDeckIsFiftyTwoCardsSuitBySuit) {
@@ -91,7 +95,9 @@ TEST_F(PokerDeck, TalentsRaiseCopyCounts) {
     const Case cases[] = {
         {"ace pack and one weight", {{"poker_ace_pack", 1}, {"one_weight", 1}}, {{1, 3}, {2, 1}}},
         {"low pack covers A to 5", {{"poker_low_pack", 1}}, {{1, 2}, {5, 2}, {6, 1}}},
-        {"all three on the ace", {{"poker_ace_pack", 1}, {"one_weight", 1}, {"poker_low_pack", 1}}, {{1, 4}, {3, 2}}},
+        {"all three on the ace",
+         {{"poker_ace_pack", 1}, {"one_weight", 1}, {"poker_low_pack", 1}},
+         {{1, 4}, {3, 2}}},
         {"face weight covers J to K", {{"poker_face_weight", 2}}, {{10, 1}, {11, 3}, {13, 3}}},
     };
     for (const Case& c : cases) {
@@ -234,9 +240,9 @@ TEST_F(PokerDeck, FixedSeedDealsTheSameTicket) {
     std::vector<Card> dealt;
     for (int64_t i = 0; i < 8; ++i) dealt.push_back(cell(i));
     // Pinned: a change in the order of the draws or of the variant rolls shows here.
-    const std::vector<Card> expected{{10, "方片", ""},     {12, "黑桃", "gold"}, {10, "黑桃", ""},
-                                     {7, "红心", "gold"},  {9, "黑桃", "gold"},  {4, "梅花", ""},
-                                     {3, "红心", ""},      {9, "红心", "gold"}};
+    const std::vector<Card> expected{{10, "方片", ""},    {12, "黑桃", "gold"}, {10, "黑桃", ""},
+                                     {7, "红心", "gold"}, {9, "黑桃", "gold"},  {4, "梅花", ""},
+                                     {3, "红心", ""},     {9, "红心", "gold"}};
     EXPECT_EQ(dealt, expected);
     // One deal never repeats a deck entry.
     for (std::size_t i = 0; i < dealt.size(); ++i) {
@@ -266,7 +272,7 @@ TEST_F(PokerDeck, RerollKeepsShownAndSealedCardsAndHoldsThemBack) {
                                        {9, "红心", ""}, {10, "红心", ""}};
     keep_only(deck_cards);
     const std::vector<Card> start{{1, "黑桃", ""}, {2, "黑桃", ""}, {3, "黑桃", "sealed"}, {4, "黑桃", ""},
-                                  {5, "黑桃", ""}, {6, "红心", ""}, {7, "红心", ""}, {8, "红心", ""}};
+                                  {5, "黑桃", ""}, {6, "红心", ""}, {7, "红心", ""},       {8, "红心", ""}};
     for (int round = 0; round < 30; ++round) {
         board(start, 2);
         EXPECT_EQ(game._reroll_poker_hidden_cards(), 5);
@@ -288,8 +294,8 @@ TEST_F(PokerDeck, RerollKeepsShownAndSealedCardsAndHoldsThemBack) {
 
 TEST_F(PokerDeck, TailRerollReplacesTheFirstLowCardOnly) {
     // The deck holds the board's eight cards and one king: the replacement must be the king.
-    const std::vector<Card> cards{{2, "黑桃", "sealed"}, {3, "红心", ""}, {9, "黑桃", ""}, {10, "黑桃", ""},
-                                  {11, "红心", ""}, {12, "红心", ""}, {6, "方片", ""}, {7, "方片", ""}};
+    const std::vector<Card> cards{{2, "黑桃", "sealed"}, {3, "红心", ""},  {9, "黑桃", ""}, {10, "黑桃", ""},
+                                  {11, "红心", ""},      {12, "红心", ""}, {6, "方片", ""}, {7, "方片", ""}};
     std::vector<Card> kept = cards;
     kept.push_back({13, "梅花", ""});
     keep_only(kept);
@@ -303,14 +309,15 @@ TEST_F(PokerDeck, TailRerollReplacesTheFirstLowCardOnly) {
     EXPECT_TRUE(game.poker_tail_reroll_used);
     EXPECT_FALSE(game.poker_final_rank_overrides.contains(0));
     EXPECT_FALSE(game.merchant_overrides.contains(0));
-    EXPECT_EQ(game.ui.log_label.text.rfind("断尾重排触发，低牌被立刻换掉。\n", 0), 0u) << game.ui.log_label.text;
+    EXPECT_EQ(game.ui.log_label.text.rfind("断尾重排触发，低牌被立刻换掉。\n", 0), 0u)
+        << game.ui.log_label.text;
 
     game._on_cell_pressed(1);
     EXPECT_EQ(cell(1), cards[1]);  // the second low card of the round stays
 }
 
 TEST_F(PokerDeck, TailRerollNeedsItsTalentAndALowFinalRank) {
-    const std::vector<Card> cards{{2, "黑桃", ""}, {3, "红心", ""}, {9, "黑桃", ""}, {10, "黑桃", ""},
+    const std::vector<Card> cards{{2, "黑桃", ""},  {3, "红心", ""},  {9, "黑桃", ""}, {10, "黑桃", ""},
                                   {11, "红心", ""}, {12, "红心", ""}, {6, "方片", ""}, {7, "方片", ""}};
     board(cards, 0);
     EXPECT_FALSE(game._maybe_apply_poker_tail_reroll(0));  // no talent

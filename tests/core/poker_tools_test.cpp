@@ -22,8 +22,8 @@ using Card = ScratchGame::PokerCard;
 using Captions = std::vector<std::string>;
 
 // 2♠ 2♥ 5♦ shown; 7♣ 9♠ J♥ Q♦ K♣ hidden.
-const std::vector<Card> kTicket{{2, "黑桃", ""},  {2, "红心", ""},  {5, "方片", ""},  {7, "梅花", ""},
-                                {9, "黑桃", ""},  {11, "红心", ""}, {12, "方片", ""}, {13, "梅花", ""}};
+const std::vector<Card> kTicket{{2, "黑桃", ""}, {2, "红心", ""},  {5, "方片", ""},  {7, "梅花", ""},
+                                {9, "黑桃", ""}, {11, "红心", ""}, {12, "方片", ""}, {13, "梅花", ""}};
 
 class PokerTools : public ::testing::Test {
   public:
@@ -69,14 +69,17 @@ class PokerTools : public ::testing::Test {
     void keep_only(const std::vector<Card>& kept) {
         for (const std::string& suit : ScratchGame::POKER_SUITS) {
             for (int64_t rank = 1; rank <= 13; ++rank) {
-                const bool keep = std::any_of(kept.begin(), kept.end(),
-                                              [&](const Card& c) { return c.rank == rank && c.suit == suit; });
+                const bool keep = std::any_of(kept.begin(), kept.end(), [&](const Card& c) {
+                    return c.rank == rank && c.suit == suit;
+                });
                 if (!keep) game._remove_poker_card_copy(rank, suit);
             }
         }
     }
 
-    Card cell(int64_t i) const { return Card{game._cell_value(i), game._cell_suit(i), game._cell_variant(i)}; }
+    Card cell(int64_t i) const {
+        return Card{game._cell_value(i), game._cell_suit(i), game._cell_variant(i)};
+    }
     Card final_card(int64_t i) const {
         return Card{game._poker_final_rank(i), game._poker_final_suit(i), game._poker_final_variant(i)};
     }
@@ -116,26 +119,51 @@ TEST_F(PokerTools, EachItemToolDoesItsWorkAndIsSpent) {
         return [i, want](const PokerTools& t) { EXPECT_EQ(t.final_card(i), want); };
     };
     const Case cases[] = {
-        {"poker_suit_ink_item", nullptr, {"0", "梅花"}, cells_equal(0, {2, "梅花", ""}), "换花墨水：这道纹现在梅花2结算"},
+        {"poker_suit_ink_item",
+         nullptr,
+         {"0", "梅花"},
+         cells_equal(0, {2, "梅花", ""}),
+         "换花墨水：这道纹现在梅花2结算"},
         {"poker_rank_up_item", nullptr, {"0"}, cells_equal(0, {3, "黑桃", ""}), "升点刻笔：这道纹现在3结算"},
-        {"poker_rank_down_item", nullptr, {"1"}, cells_equal(1, {1, "红心", ""}), "降点刻笔：这道纹现在A结算"},
-        {"poker_gold_stamp", nullptr, {"2"}, cells_equal(2, {5, "方片", "gold"}), "金边印章金方片5已经被改造"},
-        {"poker_score_glaze", nullptr, {"2"}, cells_equal(2, {5, "方片", "high_score"}), "白芯釉高方片5已经被改造"},
-        {"poker_wild_corner", nullptr, {"2", "K", "红心"}, cells_equal(2, {13, "红心", "ghost_manual"}),
+        {"poker_rank_down_item",
+         nullptr,
+         {"1"},
+         cells_equal(1, {1, "红心", ""}),
+         "降点刻笔：这道纹现在A结算"},
+        {"poker_gold_stamp",
+         nullptr,
+         {"2"},
+         cells_equal(2, {5, "方片", "gold"}),
+         "金边印章金方片5已经被改造"},
+        {"poker_score_glaze",
+         nullptr,
+         {"2"},
+         cells_equal(2, {5, "方片", "high_score"}),
+         "白芯釉高方片5已经被改造"},
+        {"poker_wild_corner",
+         nullptr,
+         {"2", "K", "红心"},
+         cells_equal(2, {13, "红心", "ghost_manual"}),
          "鬼纹已指定为 红心K，本轮真实结算和商人估价都会按这个纹面计算"},
-        {"poker_copy_paper", [](ScratchGame& g) { g.poker_final_rank_overrides.set(0, 6); }, {"0"},
+        {"poker_copy_paper",
+         [](ScratchGame& g) { g.poker_final_rank_overrides.set(0, 6); },
+         {"0"},
          [](const PokerTools& t) {
              EXPECT_EQ(t.game.poker_card_bonus_copies.get("6|黑桃"), 1);
              EXPECT_TRUE(t.game.poker_special_card_copies.empty());
          },
          "复写纸：命匣中加入了一张黑桃6"},
-        {"poker_gold_copy_paper", [](ScratchGame& g) { g.card_variants[2] = "high_score"; }, {"2"},
+        {"poker_gold_copy_paper",
+         [](ScratchGame& g) { g.card_variants[2] = "high_score"; },
+         {"2"},
          [](const PokerTools& t) {
              EXPECT_EQ(t.game.poker_special_card_copies.get("5|方片|gold"), 1);
              EXPECT_TRUE(t.game.poker_card_bonus_copies.empty());
          },
          "镀金复写纸：命匣中加入了一张金方片5"},
-        {"poker_peek_mirror", nullptr, {"5"},
+        {"poker_peek_mirror",
+         nullptr,
+         {"5"},
          [](const PokerTools& t) {
              EXPECT_TRUE(t.game.peeked_cells[5]);
              EXPECT_FALSE(t.game.revealed_cells[5]);
@@ -194,10 +222,13 @@ TEST_F(PokerTools, RefusedPressesKeepTheToolAndTheItem) {
     };
     const Case cases[] = {
         {"poker_gold_stamp", nullptr, 4, "只能选择已经揭开的明牌"},
-        {"poker_gold_stamp", [](ScratchGame& g) { g.hidden_from_merchant[1] = true; }, 1, "只能选择已经揭开的明牌"},
+        {"poker_gold_stamp", [](ScratchGame& g) { g.hidden_from_merchant[1] = true; }, 1,
+         "只能选择已经揭开的明牌"},
         {"poker_peek_mirror", nullptr, 0, "只能选择符合条件的未揭暗牌"},
-        {"poker_peek_mirror", [](ScratchGame& g) { g.peeked_cells[4] = true; }, 4, "只能选择符合条件的未揭暗牌"},
-        {"poker_single_reroll", [](ScratchGame& g) { g.card_variants[6] = "sealed"; }, 6, "只能选择符合条件的未揭暗牌"},
+        {"poker_peek_mirror", [](ScratchGame& g) { g.peeked_cells[4] = true; }, 4,
+         "只能选择符合条件的未揭暗牌"},
+        {"poker_single_reroll", [](ScratchGame& g) { g.card_variants[6] = "sealed"; }, 6,
+         "只能选择符合条件的未揭暗牌"},
         {"poker_trim_knife", nullptr, 0, "这个道具不能直接点纹里。"},
         {"poker_rank_up_item", [](ScratchGame& g) { g.poker_final_rank_overrides.set(2, 13); }, 2,
          "这道纹不能继续升点"},
@@ -383,8 +414,8 @@ TEST_F(PokerTools, FakeCardPanelOffersTheRanks) {
 }
 
 TEST_F(PokerTools, TrimAndFusionWorkOnTheSampledCards) {
-    const std::vector<Card> five{{1, "黑桃", ""}, {2, "红心", ""}, {8, "方片", ""}, {10, "梅花", ""},
-                                 {12, "黑桃", ""}};
+    const std::vector<Card> five{
+        {1, "黑桃", ""}, {2, "红心", ""}, {8, "方片", ""}, {10, "梅花", ""}, {12, "黑桃", ""}};
     keep_only(five);
     use("poker_fusion_ticket");
     EXPECT_EQ(log(), "合纹券：选择两道纹合成为高分纹。");
@@ -412,7 +443,8 @@ TEST_F(PokerTools, TrimAndFusionWorkOnTheSampledCards) {
     EXPECT_EQ(game._poker_deck_cards().size(), 3u);
     EXPECT_EQ(game.item_inventory.get("poker_trim_knife"), 0);
     // The knife trims once: its buttons are gone, and a stale press does nothing.
-    game.press(Action::with_record("_apply_poker_trim_item_choice", Json{{"rank", 8}, {"suit", "方片"}, {"variant", ""}}));
+    game.press(Action::with_record("_apply_poker_trim_item_choice",
+                                   Json{{"rank", 8}, {"suit", "方片"}, {"variant", ""}}));
     EXPECT_EQ(game._poker_deck_cards().size(), 3u);
 }
 

@@ -35,8 +35,9 @@ class PokerTruth : public ::testing::Test {
     void keep_only(const std::vector<Card>& kept) {
         for (const std::string& suit : ScratchGame::POKER_SUITS) {
             for (int64_t rank = 1; rank <= 13; ++rank) {
-                const bool keep = std::any_of(kept.begin(), kept.end(),
-                                              [&](const Card& c) { return c.rank == rank && c.suit == suit; });
+                const bool keep = std::any_of(kept.begin(), kept.end(), [&](const Card& c) {
+                    return c.rank == rank && c.suit == suit;
+                });
                 if (!keep) game._remove_poker_card_copy(rank, suit);
             }
         }
@@ -76,8 +77,8 @@ class PokerTruth : public ::testing::Test {
 };
 
 // 2, 2, 5, 7, 9, J, Q, K in four suits: a pair worth 128.
-const std::vector<Card> kPairTicket{{2, "黑桃", ""},  {2, "红心", ""},  {5, "方片", ""},  {7, "梅花", ""},
-                                    {9, "黑桃", ""},  {11, "红心", ""}, {12, "方片", ""}, {13, "梅花", ""}};
+const std::vector<Card> kPairTicket{{2, "黑桃", ""}, {2, "红心", ""},  {5, "方片", ""},  {7, "梅花", ""},
+                                    {9, "黑桃", ""}, {11, "红心", ""}, {12, "方片", ""}, {13, "梅花", ""}};
 
 TEST_F(PokerTruth, FinalCardsTakeTheOverrides) {
     board({{4, "黑桃", ""}, {6, "红心", "ghost"}, {8, "方片", "ghost"}, {10, "梅花", "gold"}}, 4);
@@ -92,7 +93,9 @@ TEST_F(PokerTruth, FinalCardsTakeTheOverrides) {
         const char* suit;
         const char* variant;
     };
-    const Case cases[] = {{0, 5, "红心", ""}, {1, 12, "黑桃", "ghost_manual"}, {2, 3, "方片", "ghost"},
+    const Case cases[] = {{0, 5, "红心", ""},
+                          {1, 12, "黑桃", "ghost_manual"},
+                          {2, 3, "方片", "ghost"},
                           {3, 10, "梅花", "gold"}};
     for (const Case& c : cases) {
         EXPECT_EQ(game._poker_final_rank(c.index), c.rank) << c.index;
@@ -116,8 +119,14 @@ TEST_F(PokerTruth, TruthScoresTheWholeTicketWithItsFinalCards) {
 }
 
 TEST_F(PokerTruth, MerchantSeesShownCardsWithTheirFakes) {
-    board({{2, "黑桃", ""}, {6, "红心", "ghost"}, {8, "方片", ""}, {10, "梅花", "transparent"}, {3, "黑桃", ""},
-           {4, "黑桃", ""}, {5, "黑桃", ""}, {7, "黑桃", ""}},
+    board({{2, "黑桃", ""},
+           {6, "红心", "ghost"},
+           {8, "方片", ""},
+           {10, "梅花", "transparent"},
+           {3, "黑桃", ""},
+           {4, "黑桃", ""},
+           {5, "黑桃", ""},
+           {7, "黑桃", ""}},
           3);
     game.merchant_overrides.set(0, 13);
     game.poker_final_rank_overrides.set(1, 9);
@@ -139,9 +148,9 @@ TEST_F(PokerTruth, EstimateWithNothingUnseenIsTheViewItself) {
 TEST_F(PokerTruth, EstimateDrawsTheUnseenFromTheDeckLessTheView) {
     struct Case {
         const char* what;
-        int64_t revealed;   // the first cells shown
+        int64_t revealed;              // the first cells shown
         int64_t hidden_from_merchant;  // -1 for none
-        int64_t fake_index;  // -1 for none
+        int64_t fake_index;            // -1 for none
         int64_t fake_rank;
     };
     // The deck holds exactly the ticket's cards, so every sample must complete
@@ -157,7 +166,8 @@ TEST_F(PokerTruth, EstimateDrawsTheUnseenFromTheDeckLessTheView) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         board(kPairTicket, c.revealed);
-        if (c.hidden_from_merchant >= 0) game.hidden_from_merchant[static_cast<std::size_t>(c.hidden_from_merchant)] = true;
+        if (c.hidden_from_merchant >= 0)
+            game.hidden_from_merchant[static_cast<std::size_t>(c.hidden_from_merchant)] = true;
         const uint64_t before = game.rng.state();
         EXPECT_DOUBLE_EQ(game._expected_poker_prize_for_visible(), 128.0);
         EXPECT_EQ(game.rng.state(), before);  // the estimate never advances the run's generator

@@ -476,10 +476,10 @@ Json mahjong_2(const Json& flags) {
                             choice("点亮三盏灯", "真相推进一步；牌墙偏向箭牌；契约印+25。",
                                    {R"(灯亮了，许多声音说出愿望，却没有一个说出价钱。他一一记下，不让工坊把它们说成运气。)"},
                                    R"({"truth": 1, "upgrade": {"mahjong_dragon_pack": 1}, "debt_extra": 25, "story_flag": "luo_mahjong_lit_three_lamps"})"),
-                            choice("选发财", "获得130灵印，契约印+45。",
+                            choice("选那张发财", "获得130灵印，契约印+45。",
                                    {R"(发财亮得刺眼。钱落进手里时，他一下子忘了徒弟小时候问过的一个问题。)"},
                                    R"({"gold": 130, "debt_extra": 45})"),
-                            choice("选白板", "契约印-25。",
+                            choice("选那张白板", "契约印-25。",
                                    {R"(白板盖住了一段疼的记忆。换来的是松快，不是答案。)"},
                                    R"({"debt_extra": -25})"),
                         });

@@ -152,7 +152,7 @@ Json digit_3(const Json& flags) {
 
 Json digit_4() {
     return _story_event(
-        "shen_wantang_chapter_4", title("祖契"),
+        "shen_wantang_chapter_4", title("先祖旧契"),
         paragraphs({
             R"(宴席又开了。这一回，宾客们有了名字。)",
             R"(有沈家帮过的人，有护过沈家的人，也有被沈家利用过的人。)",
@@ -452,7 +452,7 @@ Json mahjong_2(const Json& flags) {
     const char* opening = story_flag_set(flags, "shen_mahjong_mother_set")
                               ? R"(母亲那副对子在匣子里轻轻动了一下。)"
                               : R"(旧牌匣自己打开了。)";
-    return _story_event("shen_wantang_mahjong_2", title("对子里的家书"),
+    return _story_event("shen_wantang_mahjong_2", title("对子家书"),
                         paragraphs({
                             opening,
                             R"(一对白板后面，夹着母亲的半封信，字被水洇了一半，仍看得出在劝她：别走沈家的老路。)",

@@ -20,7 +20,9 @@ void put(std::vector<T>& list, int64_t index, V value) {
     list[i] = std::move(value);
 }
 
-bool valid_rank(int64_t rank) { return rank >= ScratchGame::POKER_RANK_MIN && rank <= ScratchGame::POKER_RANK_MAX; }
+bool valid_rank(int64_t rank) {
+    return rank >= ScratchGame::POKER_RANK_MIN && rank <= ScratchGame::POKER_RANK_MAX;
+}
 
 bool valid_suit(const std::string& suit) {
     const auto& suits = ScratchGame::POKER_SUITS;
@@ -43,7 +45,8 @@ std::string ScratchGame::_poker_card_key(int64_t rank, const std::string& suit) 
     return std::to_string(rank) + "|" + suit;
 }
 
-std::string ScratchGame::_poker_special_card_key(int64_t rank, const std::string& suit, const std::string& variant) {
+std::string ScratchGame::_poker_special_card_key(int64_t rank, const std::string& suit,
+                                                 const std::string& variant) {
     return std::to_string(rank) + "|" + suit + "|" + variant;
 }
 
@@ -105,8 +108,8 @@ void ScratchGame::_add_poker_card_bonus(int64_t rank, const std::string& suit, i
     poker_card_bonus_copies.set(key, poker_card_bonus_copies.get(key) + count);
 }
 
-void ScratchGame::_add_poker_special_card_bonus(int64_t rank, const std::string& suit, const std::string& variant,
-                                                int64_t count) {
+void ScratchGame::_add_poker_special_card_bonus(int64_t rank, const std::string& suit,
+                                                const std::string& variant, int64_t count) {
     if (count <= 0 || !valid_rank(rank) || !valid_suit(suit) || variant.empty()) return;
     const std::string key = _poker_special_card_key(rank, suit, variant);
     poker_special_card_copies.set(key, poker_special_card_copies.get(key) + count);
@@ -137,8 +140,8 @@ void ScratchGame::_remove_poker_card_copy(int64_t rank, const std::string& suit,
 LevelMap ScratchGame::_poker_variant_weights() const {
     LevelMap weights;
     weights.set("", 100);
-    const std::pair<const char*, int64_t> faces[] = {{"gold", 8}, {"ghost", 4}, {"sealed", 6}, {"debt", 7},
-                                                      {"transparent", 7}};
+    const std::pair<const char*, int64_t> faces[] = {
+        {"gold", 8}, {"ghost", 4}, {"sealed", 6}, {"debt", 7}, {"transparent", 7}};
     for (const auto& [face, per_level] : faces) {
         const std::string id = std::string("poker_") + face + "_cards";
         const int64_t level = upgrade_levels.get(id) + stage_talent_upgrades.get(id);
@@ -202,7 +205,8 @@ ScratchGame::PokerCard ScratchGame::_draw_poker_card(std::vector<PokerCard>& dec
     return card;
 }
 
-void ScratchGame::_remove_card_from_deck(std::vector<PokerCard>& deck, int64_t rank, const std::string& suit) {
+void ScratchGame::_remove_card_from_deck(std::vector<PokerCard>& deck, int64_t rank,
+                                         const std::string& suit) {
     // From the end, so a special copy of the card goes before a plain one.
     for (auto it = deck.rbegin(); it != deck.rend(); ++it) {
         if (it->rank == rank && it->suit == suit) {
@@ -263,7 +267,8 @@ void ScratchGame::_ensure_round_cell_arrays() {
         if (card_suits.size() < want) card_suits.resize(want);
         if (card_variants.size() < want) card_variants.resize(want);
     }
-    for (std::vector<bool>* flags : {&suit_peeked_cells, &revealed_cells, &peeked_cells, &hidden_from_merchant}) {
+    for (std::vector<bool>* flags :
+         {&suit_peeked_cells, &revealed_cells, &peeked_cells, &hidden_from_merchant}) {
         if (flags->size() < want) flags->resize(want, false);
     }
     scratched_count = std::clamp<int64_t>(scratched_count, 0, n);
@@ -295,7 +300,8 @@ int64_t ScratchGame::_reroll_poker_hidden_cards() {
 
 bool ScratchGame::_maybe_apply_poker_tail_reroll(int64_t index) {
     const int64_t n = _active_cell_count();
-    if (game_mode != "poker" || poker_tail_reroll_used || upgrade_levels.get("poker_tail_reroll") <= 0) return false;
+    if (game_mode != "poker" || poker_tail_reroll_used || upgrade_levels.get("poker_tail_reroll") <= 0)
+        return false;
     if (index < 0 || index >= n || _poker_final_rank(index) > 3) return false;
     std::vector<PokerCard> deck = _poker_deck_cards();
     for (int64_t i = 0; i < n; ++i) _remove_card_from_deck(deck, _cell_value(i), _cell_suit(i));

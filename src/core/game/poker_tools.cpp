@@ -35,7 +35,7 @@ constexpr std::array<ToolPrompt, 11> kCellToolPrompts{{
 }};
 
 constexpr std::array<std::string_view, 10> kRevealedModes{
-    "suit_ink", "rank_up", "rank_down", "fake_card", "gold_stamp",
+    "suit_ink",    "rank_up",     "rank_down",  "fake_card",  "gold_stamp",
     "score_glaze", "wild_corner", "ghost_card", "copy_paper", "gold_copy_paper"};
 constexpr std::array<std::string_view, 2> kHiddenModes{"peek_mirror", "single_reroll"};
 constexpr std::array<std::string_view, 4> kChoiceModes{"suit_choice", "fake_rank_choice", "ghost_rank_choice",
@@ -52,7 +52,9 @@ bool valid_suit(const std::string& suit) {
     return std::find(suits.begin(), suits.end(), suit) != suits.end();
 }
 
-bool valid_rank(int64_t rank) { return rank >= ScratchGame::POKER_RANK_MIN && rank <= ScratchGame::POKER_RANK_MAX; }
+bool valid_rank(int64_t rank) {
+    return rank >= ScratchGame::POKER_RANK_MIN && rank <= ScratchGame::POKER_RANK_MAX;
+}
 
 template <class T>
 void put(std::vector<T>& list, int64_t index, T value) {
@@ -70,9 +72,13 @@ bool same_card(const Json& a, const Json& b) {
 
 // ---- What a tool waits for --------------------------------------------------------
 
-bool ScratchGame::_is_poker_tool_selecting_revealed_card() const { return among(kRevealedModes, poker_tool_mode); }
+bool ScratchGame::_is_poker_tool_selecting_revealed_card() const {
+    return among(kRevealedModes, poker_tool_mode);
+}
 
-bool ScratchGame::_is_poker_tool_selecting_hidden_card() const { return among(kHiddenModes, poker_tool_mode); }
+bool ScratchGame::_is_poker_tool_selecting_hidden_card() const {
+    return among(kHiddenModes, poker_tool_mode);
+}
 
 bool ScratchGame::_can_target_hidden_poker_tool(int64_t index) const {
     if (index < 0 || index >= _active_cell_count() || _cell_revealed(index)) return false;
@@ -82,7 +88,8 @@ bool ScratchGame::_can_target_hidden_poker_tool(int64_t index) const {
 }
 
 bool ScratchGame::_is_valid_poker_revealed_target(int64_t index) const {
-    return index >= 0 && index < _active_cell_count() && _cell_revealed(index) && !_cell_hidden_from_merchant(index);
+    return index >= 0 && index < _active_cell_count() && _cell_revealed(index) &&
+           !_cell_hidden_from_merchant(index);
 }
 
 bool ScratchGame::_has_revealed_ghost_card_for_choice() const {
@@ -267,7 +274,8 @@ void ScratchGame::_apply_poker_rank_shift_to_card(int64_t index, int64_t delta) 
     _update_offer();
     _update_cells();
     _update_hud();
-    _set_log(utf8::format("%s：这道纹现在%s结算", delta > 0 ? "升点刻笔" : "降点刻笔", _poker_rank_text(rank).c_str()));
+    _set_log(utf8::format("%s：这道纹现在%s结算", delta > 0 ? "升点刻笔" : "降点刻笔",
+                          _poker_rank_text(rank).c_str()));
 }
 
 void ScratchGame::_apply_poker_suit_choice(const std::string& suit) {
@@ -289,7 +297,8 @@ void ScratchGame::_apply_poker_suit_choice(const std::string& suit) {
     _set_log(utf8::format("换花墨水：这道纹现在%s结算", _poker_card_text(target, false).c_str()));
 }
 
-void ScratchGame::_apply_poker_variant_to_card(int64_t index, const std::string& variant, const std::string& label) {
+void ScratchGame::_apply_poker_variant_to_card(int64_t index, const std::string& variant,
+                                               const std::string& label) {
     // Only the face changes: a set rank or suit stays on the card.
     put(card_variants, index, variant);
     _consume_poker_tool_item_if_needed();
@@ -373,7 +382,8 @@ void ScratchGame::_copy_revealed_poker_card_to_deck(int64_t index, const std::st
     _end_poker_tool();
     _update_cells();
     _update_hud();
-    _set_log(utf8::format("%s：命匣中加入了一张%s%s", label.c_str(), _poker_variant_short_name(variant).c_str(),
+    _set_log(utf8::format("%s：命匣中加入了一张%s%s", label.c_str(),
+                          _poker_variant_short_name(variant).c_str(),
                           (suit + _poker_rank_text(rank)).c_str()));
 }
 
@@ -383,7 +393,8 @@ void ScratchGame::_apply_poker_trim_item_choice(const Json& card) {
     if (_drop_tools_if_round_over() || poker_tool_mode != "deck_trim") return;
     // Only a card the knife was offered: a stale or forged press changes nothing.
     const auto& sample = poker_tool_deck_sample;
-    if (std::none_of(sample.begin(), sample.end(), [&card](const Json& c) { return same_card(c, card); })) return;
+    if (std::none_of(sample.begin(), sample.end(), [&card](const Json& c) { return same_card(c, card); }))
+        return;
     const PokerCard c = _poker_card_from_record(card);
     _remove_poker_card_copy(c.rank, c.suit, c.variant, 1);
     _consume_poker_tool_item_if_needed();
@@ -397,7 +408,8 @@ void ScratchGame::_apply_poker_fusion_item_choice(const Json& left, const Json& 
     if (_drop_tools_if_round_over() || poker_tool_mode != "deck_fusion") return;
     const auto& sample = poker_tool_deck_sample;
     const auto offered = [&sample](const Json& card) {
-        return std::any_of(sample.begin(), sample.end(), [&card](const Json& c) { return same_card(c, card); });
+        return std::any_of(sample.begin(), sample.end(),
+                           [&card](const Json& c) { return same_card(c, card); });
     };
     if (!offered(left) || !offered(right) || same_card(left, right)) return;
     const Json result = _poker_fusion_result_card(left, right);
@@ -434,7 +446,8 @@ void ScratchGame::_refresh_poker_tool_actions() {
             }
         }
     } else if (mode == "suit_choice" || mode == "ghost_suit_choice") {
-        const char* op = mode == "suit_choice" ? "_apply_poker_suit_choice" : "_apply_poker_ghost_suit_choice";
+        const char* op =
+            mode == "suit_choice" ? "_apply_poker_suit_choice" : "_apply_poker_ghost_suit_choice";
         for (const std::string& suit : POKER_SUITS) _add_special_button(suit, Action::with_id(op, suit));
     } else if (mode == "ghost_rank_choice" || mode == "fake_rank_choice") {
         const bool ghost = mode == "ghost_rank_choice";
@@ -443,7 +456,7 @@ void ScratchGame::_refresh_poker_tool_actions() {
             Entry e;
             e.kind = EntryKind::Button;
             e.text = _poker_rank_text(rank);
-            e.look.style = "menu";
+            e.look.style = "contract";
             e.look.bg = ghost ? "#3c2f64" : "#26394c";
             e.look.border = ghost ? "#b99cff" : "#6e94bf";
             e.look.font_color = ghost ? "#fff4ff" : "#eef7ff";

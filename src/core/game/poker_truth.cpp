@@ -28,12 +28,15 @@ LevelMap ScratchGame::_poker_scoring_upgrades() const {
 
 Json ScratchGame::_score_poker_cards(const std::vector<int64_t>& ranks, const std::vector<std::string>& suits,
                                      const std::vector<std::string>& variants) const {
-    return poker_scoring::score_cards(ranks, suits, variants, _poker_scoring_upgrades(), stage_talent_upgrades,
-                                      POKER_SUITS, POKER_CELL_COUNT, poker_mark_rank, poker_favored_suit,
-                                      pair_growth_bonus, straight_growth_bonus, same_growth_bonus);
+    return poker_scoring::score_cards(ranks, suits, variants, _poker_scoring_upgrades(),
+                                      stage_talent_upgrades, POKER_SUITS, POKER_CELL_COUNT, poker_mark_rank,
+                                      poker_favored_suit, pair_growth_bonus, straight_growth_bonus,
+                                      same_growth_bonus);
 }
 
-std::string ScratchGame::_poker_rank_text(int64_t rank) const { return poker_scoring::rank_text(rank); }
+std::string ScratchGame::_poker_rank_text(int64_t rank) const {
+    return poker_scoring::rank_text(rank);
+}
 
 int64_t ScratchGame::_longest_sequence_length(const std::array<int64_t, 7>& counts) const {
     return digit_scoring::longest_sequence_length(counts, std::span<const int64_t>(DIGITS));
@@ -108,7 +111,8 @@ std::vector<ScratchGame::PokerCard> ScratchGame::_merchant_visible_poker_cards()
     for (int64_t i = 0; i < n; ++i) {
         if (!_cell_revealed(i) || _cell_hidden_from_merchant(i)) continue;
         out.push_back(PokerCard{merchant_overrides.get(i, _poker_final_rank(i)),
-                                merchant_suit_overrides.get(i, _poker_final_suit(i)), _poker_final_variant(i)});
+                                merchant_suit_overrides.get(i, _poker_final_suit(i)),
+                                _poker_final_variant(i)});
     }
     return out;
 }
@@ -136,8 +140,9 @@ double ScratchGame::_expected_poker_prize_for_visible() const {
     std::string hidden_text;
     const int64_t n = _active_cell_count();
     for (int64_t i = 0; i < n; ++i) hidden_text += _cell_hidden_from_merchant(i) ? '1' : '0';
-    const std::string seed_text = utf8::format("%s|%s|%lld|%lld", view_text.c_str(), hidden_text.c_str(),
-                                               static_cast<long long>(unseen), static_cast<long long>(round_index));
+    const std::string seed_text =
+        utf8::format("%s|%s|%lld|%lld", view_text.c_str(), hidden_text.c_str(),
+                     static_cast<long long>(unseen), static_cast<long long>(round_index));
     Rng sampler(fnv1a64(seed_text));
 
     // The merchant's deck: the whole deck less the cards he sees (a faked card
