@@ -861,7 +861,16 @@ void MainWindow::refill_special(const Column& column) {
         delete item;
     }
     const bool hc = game_->settings_high_contrast;
+    // The rank choice of the rune tools is a grid of four to a row; everything
+    // else in the panel stands three to a row. Entries outside the grid (the
+    // cancel button) follow it on rows of their own, spanning the panel.
+    const auto in_rank_grid = [](const Entry& e) { return e.row.rfind("poker_rank_grid_", 0) == 0; };
+    const bool rank_grid = std::any_of(column.entries.begin(), column.entries.end(), in_rank_grid);
+    const int columns = rank_grid ? 4 : 3;
+    special_layout_->setHorizontalSpacing(rank_grid ? 6 : 8);
+    special_layout_->setVerticalSpacing(rank_grid ? 6 : 8);
     int i = 0;
+    int grid_rows = 0;
     for (const Entry& entry : column.entries) {
         QWidget* w = nullptr;
         if (entry.kind == EntryKind::Button) {
@@ -878,9 +887,14 @@ void MainWindow::refill_special(const Column& column) {
         } else {
             w = entry_widget(entry);
         }
-        special_layout_->addWidget(w, i / 3, i % 3);
+        if (rank_grid && !in_rank_grid(entry)) {
+            special_layout_->addWidget(w, grid_rows++, 0, 1, columns, Qt::AlignHCenter);
+        } else {
+            special_layout_->addWidget(w, i / columns, i % columns);
+            grid_rows = i / columns + 1;
+            ++i;
+        }
         w->show();
-        ++i;
     }
 }
 

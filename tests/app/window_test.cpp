@@ -2,6 +2,8 @@
 // driven with QTest clicks through a run start and a few reveals.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -741,6 +743,40 @@ TEST_F(WindowTest, SpecialActionsStandThreeToARowAtTheirFixedSize) {
     EXPECT_EQ(buttons[3]->width(), buttons[4]->width());  // the long caption is cut, not widened
     EXPECT_LE(window->special_panel()->width(), window->board_panel()->width());
     Shot("special_actions");
+}
+
+TEST_F(WindowTest, TheRankChoiceStandsFourToARowWithItsCancelBelow) {
+    StartRun();
+    ScreenState& ui = game().ui;
+    ui.special_options.clear();
+    const char* ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    for (int i = 0; i < 13; ++i) {
+        Entry e;
+        e.text = ranks[i];
+        e.look.style = "contract";
+        e.look.min_width = 58;
+        e.look.min_height = 40;
+        e.row = "poker_rank_grid_" + std::to_string(i / 4);
+        e.action = Action::with_index("_choose_poker_ghost_rank", i + 1);
+        ui.special_options.add(e);
+    }
+    Entry cancel;
+    cancel.text = "取消";
+    cancel.action = Action::of("_cancel_poker_tool");
+    ui.special_options.add(cancel);
+    ui.special_panel.visible = true;
+    window->sync();
+    QCoreApplication::processEvents();
+    std::map<QString, QPoint> at;
+    for (FixedActionButton* b : window->special_options()->findChildren<FixedActionButton*>()) {
+        if (b->isVisible()) at[b->text()] = b->mapTo(window->special_options(), QPoint(0, 0));
+    }
+    ASSERT_EQ(at.size(), 14u);
+    EXPECT_EQ(at["4"].y(), at["A"].y());
+    EXPECT_GT(at["5"].y(), at["A"].y());
+    EXPECT_EQ(at["5"].x(), at["A"].x());
+    EXPECT_EQ(at["K"].x(), at["A"].x());
+    EXPECT_GT(at["取消"].y(), at["K"].y());
 }
 
 }  // namespace
