@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <optional>
 #include <random>
 
 #include "app/audio_player.h"
@@ -179,7 +180,13 @@ MainWindow::~MainWindow() {
     if (qApp != nullptr) qApp->removeEventFilter(mobile_scroll_);
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event); }
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // The tour's ring and card follow their target to its new place.
+    if (onboarding_overlay_ != nullptr && onboarding_overlay_->isVisible()) {
+        QMetaObject::invokeMethod(this, &MainWindow::place_onboarding_focus, Qt::QueuedConnection);
+    }
+}
 
 // ---- Construction ------------------------------------------------------------------
 
@@ -265,12 +272,11 @@ void MainWindow::_build_ui() {
             [this] { dispatch(Action::of("_advance_onboarding_tutorial")); });
     row->addWidget(skip);
     row->addWidget(onboarding_next_, 1);
+    card_layout->setSpacing(8);
+    row->setSpacing(8);
     card_layout->addLayout(row);
-    onboarding_layout_ = new QVBoxLayout(onboarding_overlay_);
-    onboarding_layout_->setContentsMargins(10, 24, 10, 24);
-    onboarding_layout_->addStretch(3);
-    onboarding_layout_->addWidget(card, 0, Qt::AlignHCenter);
-    onboarding_layout_->addStretch(1);
+    // Placed by hand beside its target, not by a layout of the overlay.
+    onboarding_card_ = card;
     onboarding_overlay_->hide();
 
     _build_effects_layer(screen_);
@@ -633,7 +639,7 @@ void MainWindow::sync() {
 
     refill_special(ui.special_options);
     set_visible(special_panel_, ui.special_panel.visible);
-    refill_column(shop_layout_, ui.shop_options, shop_revision_);
+    refill_column(shop_layout_, ui.shop_options, shop_revision_, nullptr, &shop_entry_widgets_);
     set_visible(shop_panel_, ui.shop_panel.visible);
     log_label_->setText(qs(ui.log_label.text));
     set_visible(log_label_, ui.log_label.visible);
@@ -810,16 +816,19 @@ void release_rows(QLayout* layout) {
 }
 }  // namespace
 
-void MainWindow::refill_column(QBoxLayout* layout, const Column& column, uint64_t& revision, QBoxLayout* header) {
+void MainWindow::refill_column(QBoxLayout* layout, const Column& column, uint64_t& revision, QBoxLayout* header,
+                               std::vector<QWidget*>* made) {
     if (column.revision == revision) return;
     revision = column.revision;
     release_rows(layout);
     if (header != nullptr) release_rows(header);
+    if (made != nullptr) made->clear();
     // Neighbouring entries with the same row key share one line.
     QHBoxLayout* line = nullptr;
     const std::string* line_key = nullptr;
     for (const Entry& entry : column.entries) {
         QWidget* w = entry_widget(entry);
+        if (made != nullptr) made->push_back(w);
         if (header != nullptr && entry.row == "popup_header") {
             // A header button keeps its own size beside the title.
             const Look& look = entry.look;
@@ -931,34 +940,60 @@ void MainWindow::sync_onboarding() {
     QMetaObject::invokeMethod(this, &MainWindow::place_onboarding_focus, Qt::QueuedConnection);
 }
 
-// The ring circles the control the step points at, and the card stands in the
-// other half of the screen so it never covers what it explains.
+// The ring circles the control the step points at, a little wider than it is
+// tall so the brush strokes clear its corners, and the card stands where it
+// does not cover what it explains.
 void MainWindow::place_onboarding_focus() {
     const OnboardingOverlay& o = game_->ui.onboarding;
     QWidget* target = o.focus_visible ? target_widget(o.focus_target) : nullptr;
     if (!o.visible || target == nullptr || !target->isVisible()) {
         set_visible(onboarding_focus_, false);
-        onboarding_layout_->setStretch(0, 0);
-        onboarding_layout_->setStretch(2, 1);
+        place_onboarding_card(screen_->rect());
         return;
     }
     const QRect r(target->mapTo(screen_, QPoint(0, 0)), target->size());
-    onboarding_focus_->setGeometry(r.adjusted(-14, -12, 14, 12));
+    onboarding_focus_->setGeometry(r.adjusted(-18, -14, 18, 14));
     set_visible(onboarding_focus_, true);
     onboarding_focus_->raise();
-    const bool target_low = r.center().y() > screen_->height() / 2;
-    onboarding_layout_->setStretch(0, target_low ? 0 : 1);
-    onboarding_layout_->setStretch(2, target_low ? 1 : 0);
+    onboarding_focus_->update();
+    place_onboarding_card(r);
+}
+
+// At the foot of the screen, unless the target reaches down there: then at the
+// top. Centred on the target sideways, never past the screen's edges. A long
+// text makes the card taller rather than being cut.
+void MainWindow::place_onboarding_card(const QRect& target) {
+    const int W = screen_->width();
+    const int H = screen_->height();
+    const int w = std::min(520, std::max(280, W - 28));
+    int h = 190;
+    if (QLayout* layout = onboarding_card_->layout(); layout != nullptr && layout->hasHeightForWidth()) {
+        h = std::max(h, layout->totalHeightForWidth(w));
+    }
+    const int x = std::clamp(target.center().x() - w / 2, 14, std::max(14, W - w - 14));
+    int y = H - h - 18;
+    if (target.bottom() + 1 > y - 24) y = 18;
+    onboarding_card_->setGeometry(x, std::max(14, y), w, h);
 }
 
 QWidget* MainWindow::target_widget(const std::string& name) const {
-    if (name.starts_with("cell:")) {
-        const std::string digits = name.substr(5);
+    // "cell:3", "shop_option:2": a place in a list, or none for a bad number.
+    const auto place = [&name](std::size_t prefix, std::size_t count) -> std::optional<std::size_t> {
+        const std::string digits = name.substr(prefix);
         if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos) {
-            return nullptr;
+            return std::nullopt;
         }
         const auto i = static_cast<std::size_t>(std::stoi(digits));
-        return i < cells_.size() ? cells_[i] : nullptr;
+        if (i >= count) return std::nullopt;
+        return i;
+    };
+    if (name.starts_with("cell:")) {
+        const auto i = place(5, cells_.size());
+        return i ? cells_[*i] : nullptr;
+    }
+    if (name.starts_with("shop_option:")) {
+        const auto i = place(12, shop_entry_widgets_.size());
+        return i ? shop_entry_widgets_[*i] : nullptr;
     }
     if (name == "board_panel") return board_panel_;
     if (name == "collect_button") return collect_button_;

@@ -133,9 +133,13 @@ private:
     void sync_popup(PopupView& view, const Popup& popup);
     void sync_onboarding();
     void place_onboarding_focus();
+    // The tour card beside the rectangle it explains (the whole screen when none).
+    void place_onboarding_card(const QRect& target);
     // Rebuilds a column's rows when its revision moved; entries of the row
     // "popup_header" go into `header` when one is given.
-    void refill_column(QBoxLayout* layout, const Column& column, uint64_t& revision, QBoxLayout* header = nullptr);
+    // `made`, when given, receives the widget of each entry in entry order.
+    void refill_column(QBoxLayout* layout, const Column& column, uint64_t& revision, QBoxLayout* header = nullptr,
+                       std::vector<QWidget*>* made = nullptr);
     void refill_special(const Column& column);
     QWidget* entry_widget(const Entry& entry);
     void relayout_grid(int columns, int h_sep, int v_sep);
@@ -195,6 +199,7 @@ private:
     QWidget* shop_options_ = nullptr;
     QVBoxLayout* shop_layout_ = nullptr;
     uint64_t shop_revision_ = ~uint64_t{0};
+    std::vector<QWidget*> shop_entry_widgets_;  // the tour points at one by its place ("shop_option:N")
     QLabel* log_label_ = nullptr;
     SkinButton* new_game_button_ = nullptr;
 
@@ -205,7 +210,7 @@ private:
     PopupView story_;
     QWidget* onboarding_overlay_ = nullptr;
     BrushCircle* onboarding_focus_ = nullptr;
-    QVBoxLayout* onboarding_layout_ = nullptr;
+    StyledPanel* onboarding_card_ = nullptr;
     QLabel* onboarding_title_ = nullptr;
     QLabel* onboarding_body_ = nullptr;
     SkinButton* onboarding_next_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QTextLayout>
 #include <cmath>
 
 #include "app/skins.h"
@@ -18,6 +19,27 @@ double frac(double v) { return v - std::floor(v); }
 }  // namespace
 
 // ---- SkinButton ---------------------------------------------------------------
+
+QStringList wrap_lines(const QString& text, const QFont& font, double width) {
+    QStringList out;
+    for (const QString& paragraph : text.split('\n')) {
+        if (paragraph.isEmpty()) {
+            out << QString();
+            continue;
+        }
+        QTextLayout layout(paragraph, font);
+        QTextOption option(Qt::AlignHCenter);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(1.0, width));
+            out << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    return out;
+}
 
 SkinButton::SkinButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -102,6 +124,7 @@ void SkinButton::paintEvent(QPaintEvent*) {
 
     const colors::Margins m = look_.box[static_cast<std::size_t>(state)].content();
     const QRectF content = r.adjusted(m.left, m.top, -m.right, -m.bottom);
+    painted_lines_.clear();
     if (text().isEmpty() || content.width() <= 0) return;
     p.setFont(font());
     const QFontMetricsF fm(font());
@@ -113,15 +136,37 @@ void SkinButton::paintEvent(QPaintEvent*) {
     const QColor ink = to_qcolor(look_.font[static_cast<std::size_t>(state)]);
     p.setClipRect(r);
     if (wrap_) {
-        p.setPen(shadow);
-        p.drawText(content.translated(look_.shadow_offset_x, look_.shadow_offset_y),
-                   Qt::AlignCenter | Qt::TextWordWrap, text());
-        p.setPen(ink);
-        p.drawText(content, Qt::AlignCenter | Qt::TextWordWrap, text());
+        QRectF area = content;
+        double step = line_h;
+        QStringList shown = wrap_lines(text(), font(), area.width());
+        if (shown.size() * step > area.height() + 0.5) {
+            // A button of fixed size whose caption outgrows the skin's padding:
+            // the room inside the frame, lines a little closer, before cutting.
+            area = r.adjusted(8, 3, -8, -3);
+            step = std::min(line_h, font().pixelSize() > 0 ? font().pixelSize() * 1.2 : line_h);
+            shown = wrap_lines(text(), font(), area.width());
+        }
+        const int fit = std::max(1, static_cast<int>(std::floor((area.height() + 0.5) / step)));
+        if (shown.size() > fit) {
+            QString rest = shown.mid(fit - 1).join(QString());
+            shown = shown.mid(0, fit - 1);
+            shown << fm.elidedText(rest, Qt::ElideRight, area.width());
+        }
+        painted_lines_ = shown;
+        double top = area.center().y() - step * shown.size() / 2.0;
+        for (const QString& line : shown) {
+            const QRectF line_rect(area.left(), top + (step - line_h) / 2.0, area.width(), line_h);
+            p.setPen(shadow);
+            p.drawText(line_rect.translated(look_.shadow_offset_x, look_.shadow_offset_y), Qt::AlignCenter, line);
+            p.setPen(ink);
+            p.drawText(line_rect, Qt::AlignCenter, line);
+            top += step;
+        }
         return;
     }
     for (const QString& line : lines) {
         const QString shown = fm.elidedText(line, Qt::ElideRight, content.width());
+        painted_lines_ << shown;
         const QRectF line_rect(content.left(), y, content.width(), line_h);
         p.setPen(shadow);
         p.drawText(line_rect.translated(look_.shadow_offset_x, look_.shadow_offset_y), Qt::AlignCenter, shown);
@@ -166,7 +211,14 @@ void TicketCellSlot::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
 }
 
-FixedActionButton::FixedActionButton(QWidget* parent) : SkinButton(parent) { setMinimumSize(fixed_size_); }
+FixedActionButton::FixedActionButton(QWidget* parent) : SkinButton(parent) {
+    setMinimumSize(fixed_size_);
+    // The caption wraps inside the fixed box; the box itself never grows.
+    set_word_wrap(true);
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(false);
+    setSizePolicy(policy);
+}
 
 void FixedActionButton::set_fixed_action_size(QSize size) {
     fixed_size_ = size;

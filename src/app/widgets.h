@@ -8,12 +8,17 @@
 #include <QPixmap>
 #include <QPointF>
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
 #include "core/ui/colors.h"
 
 namespace cindermoth::app {
+
+// The caption's lines as they wrap at `width`: its own line breaks first,
+// then between words, or between any two characters where there are no words.
+QStringList wrap_lines(const QString& text, const QFont& font, double width);
 
 // A button painted from a ButtonLook: the box and font colour of its state
 // (normal, hover, pressed, disabled), the caption centred line by line with a
@@ -30,8 +35,11 @@ public:
     QSize minimumSizeHint() const override;
     // Wrapped captions break lines at the content box's width and ask the
     // layout for the height that takes; unwrapped ones end a long line with
-    // an ellipsis. Column entries wrap, cells and fixed buttons do not.
+    // an ellipsis. Column entries and fixed buttons wrap (a fixed one cuts its
+    // last line with an ellipsis when the caption outgrows it), cells do not.
     void set_word_wrap(bool wrap);
+    // The caption's lines as the last paint drew them.
+    const QStringList& painted_lines() const { return painted_lines_; }
     bool hasHeightForWidth() const override { return wrap_; }
     int heightForWidth(int width) const override;
 
@@ -44,6 +52,7 @@ private:
     colors::ButtonLook look_;
     bool hovered_ = false;
     bool wrap_ = false;
+    QStringList painted_lines_;
 };
 
 // A ticket cell: its minimum size is its fixed cell size alone, whatever its
@@ -86,6 +95,7 @@ public:
     void set_fixed_action_size(QSize size);
     QSize sizeHint() const override { return fixed_size_; }
     QSize minimumSizeHint() const override { return fixed_size_; }
+    bool hasHeightForWidth() const override { return false; }
 
 private:
     QSize fixed_size_{104, 44};

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <unistd.h>
+
 #include "core/game/scratch_game.h"
 #include "sim/difficulty_fast_sim.h"
 
@@ -17,9 +19,22 @@ namespace cindermoth::sim {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Every round saves the run with a synced write; a memory-backed folder,
+// where the system has one, keeps a long suite from waiting on the disk.
+fs::path store_base() {
+    std::error_code ec;
+    const fs::path shm = "/dev/shm";
+    if (fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK | X_OK) == 0) return shm;
+    return fs::temp_directory_path();
+}
+
+}  // namespace
+
 SimStore::SimStore() {
     std::random_device rd;
-    const fs::path base = fs::temp_directory_path();
+    const fs::path base = store_base();
     for (int attempt = 0; attempt < 16; ++attempt) {
         const fs::path candidate =
             base / ("cindermoth-sim-" + std::to_string(rd()) + "-" + std::to_string(rd()));

@@ -590,32 +590,54 @@ TEST_F(WindowTest, APulseEndsWithItsControl) {
 namespace cindermoth::app {
 namespace {
 
+// The ring circles the named control, a rest-screen button named by its place
+// among them included, and the card stands clear of it inside the screen.
 TEST_F(WindowTest, TheTourRingCirclesItsTargetAndHidesWithoutOne) {
-    game().ui.menu_panel.visible = false;
-    game().ui.game_root.visible = true;
-    OnboardingOverlay& tour = game().ui.onboarding;
+    ScreenState& ui = game().ui;
+    ui.menu_panel.visible = false;
+    ui.game_root.visible = true;
+    ui.shop_panel.visible = true;
+    ui.shop_options.clear();
+    for (const char* caption : {"甲", "乙", "丙"}) {
+        Entry e;
+        e.text = caption;
+        ui.shop_options.add(e);
+    }
+    OnboardingOverlay& tour = ui.onboarding;
     tour.visible = true;
     tour.title = "看这里";
+    tour.body = QString("这一段说明很长。").repeated(12).toStdString();
     struct Case {
         const char* target;
+        const char* caption;  // of the circled button; empty for the collect button
         bool ring;
-    } cases[] = {{"collect_button", true}, {"rule_toggle_button", true}, {"no_such_control", false}};
+    } cases[] = {{"collect_button", "", true},  {"rule_toggle_button", "规则", true}, {"shop_option:1", "乙", true},
+                 {"shop_option:3", "", false},  {"shop_option:x", "", false},      {"no_such_control", "", false}};
+    const QRect screen = window->screen_root()->rect();
+    const auto where = [&](QWidget* w) { return QRect(w->mapTo(window->screen_root(), QPoint(0, 0)), w->size()); };
     for (const Case& c : cases) {
         tour.focus_target = c.target;
         tour.focus_visible = true;
         window->sync();
         QCoreApplication::processEvents();
         QWidget* ring = window->onboarding_overlay()->findChild<BrushCircle*>();
+        QWidget* card = window->onboarding_overlay()->findChild<StyledPanel*>();
         ASSERT_NE(ring, nullptr);
+        ASSERT_NE(card, nullptr);
         EXPECT_EQ(ring->isVisible(), c.ring) << c.target;
+        EXPECT_TRUE(screen.contains(where(card))) << c.target;
+        QLabel* body = nullptr;
+        for (QLabel* l : card->findChildren<QLabel*>()) {
+            if (l->text() == QString::fromStdString(tour.body)) body = l;
+        }
+        ASSERT_NE(body, nullptr);
+        EXPECT_GE(body->height(), body->heightForWidth(body->width())) << "the tour's text is cut";
         if (!c.ring) continue;
-        QWidget* target = std::string(c.target) == "collect_button"
-                              ? static_cast<QWidget*>(window->collect_button())
-                              : find_button(*window, "规则");
+        QWidget* target = *c.caption == 0 ? static_cast<QWidget*>(window->collect_button())
+                                          : find_button(*window, c.caption);
         ASSERT_NE(target, nullptr);
-        const QRect on_screen(target->mapTo(window->screen_root(), QPoint(0, 0)), target->size());
-        EXPECT_TRUE(QRect(ring->mapTo(window->screen_root(), QPoint(0, 0)), ring->size()).contains(on_screen))
-            << c.target;
+        EXPECT_TRUE(where(ring).contains(where(target))) << c.target;
+        EXPECT_FALSE(where(card).intersects(where(target))) << c.target << ": the card covers what it explains";
     }
 }
 
@@ -743,6 +765,40 @@ TEST_F(WindowTest, SpecialActionsStandThreeToARowAtTheirFixedSize) {
     EXPECT_EQ(buttons[3]->width(), buttons[4]->width());  // the long caption is cut, not widened
     EXPECT_LE(window->special_panel()->width(), window->board_panel()->width());
     Shot("special_actions");
+}
+
+// A trick's caption in its fixed box reads whole on two lines; only one too
+// long for the box is cut, and then with an ellipsis.
+TEST(FixedActionButtonTest, ACaptionWrapsInsideTheBoxBeforeItIsCut) {
+    struct Case {
+        const char* caption;
+        bool whole;
+    } cases[] = {{"遮数", true}, {"假面数字：骗商人 x1", true}, {"对子磁石 x2", true},
+                 {"一个很长很长很长很长很长很长很长很长很长的特殊行动", false}};
+    for (int size : {13, 14}) {
+        for (const Case& c : cases) {
+            FixedActionButton b;
+            b.set_look(colors::menu_action_style("#eef7ff", size, false));
+            QFont f = b.font();
+            f.setPixelSize(size);
+            b.setFont(f);
+            b.setText(c.caption);
+            b.resize(b.sizeHint());
+            b.grab();
+            ASSERT_EQ(b.size(), QSize(104, 44));
+            const QStringList lines = b.painted_lines();
+            ASSERT_FALSE(lines.isEmpty()) << c.caption;
+            EXPECT_LE(lines.size(), 2) << c.caption;
+            const QFontMetrics fm(f);
+            for (const QString& line : lines) EXPECT_LE(fm.horizontalAdvance(line), 104) << c.caption;
+            QString joined = lines.join(QString());
+            if (c.whole) {
+                EXPECT_EQ(joined, QString(c.caption).remove(' ')) << size << " " << c.caption;
+            } else {
+                EXPECT_TRUE(joined.endsWith(QChar(0x2026))) << c.caption;
+            }
+        }
+    }
 }
 
 TEST_F(WindowTest, TheRankChoiceStandsFourToARowWithItsCancelBelow) {

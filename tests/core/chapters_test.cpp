@@ -110,7 +110,7 @@ TEST(ChapterRecords, DispatchByModeThenCharacter) {
     }
 }
 
-// ---- Gu Yan's chapters ------------------------------------------------------
+// ---- The characters' chapters ------------------------------------------------
 
 std::set<std::string> known_effect_ids() {
     std::set<std::string> ids;
@@ -184,6 +184,12 @@ TEST(CharacterChapters, EveryChapterIsWellFormed) {
     const std::set<std::string> exclusive = {"gu_yan_old_ledger_winds", "qin_jiu_leave_table_token",
                                              "shen_wantang_blank_house", "luo_banxian_three_lamps"};
     for (const CharacterCase& who : character_cases()) {
+        // Titles open with the name the character choice shows.
+        std::string catalog_name;
+        for (const Json& c : catalogs::character_catalog()) {
+            if (jtext(c, "id") == who.id) catalog_name = jtext(c, "name");
+        }
+        EXPECT_EQ(catalog_name, who.name);
         for (const std::string& mode : kModes) {
             for (int64_t chapter = 1; chapter <= 6; ++chapter) {
                 SCOPED_TRACE(who.id + " " + mode + " " + std::to_string(chapter));

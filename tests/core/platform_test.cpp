@@ -10,6 +10,7 @@
 #include "core/platform/json.h"
 #include "core/platform/ordered_map.h"
 #include "core/platform/rng.h"
+#include "core/platform/saturating.h"
 #include "core/platform/utf8.h"
 #include "test_support.h"
 
@@ -218,4 +219,25 @@ TEST(Hash, Fnv1aIsUnsignedAndStable) {
 }
 
 }  // namespace
+}  // namespace cindermoth
+
+namespace cindermoth {
+TEST(Saturating, StopsAtTheEndsInsteadOfWrapping) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    struct Case {
+        int64_t a, b, sum, diff;
+    };
+    const Case cases[] = {
+        {2, 3, 5, -1},
+        {kMax, 1, kMax, kMax - 1},
+        {kMin, -1, kMin, kMin + 1},
+        {0, kMin, kMin, kMax},  // -kMin does not exist: the difference stops at the top
+        {kMax, kMin, -1, kMax},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(saturating_add(c.a, c.b), c.sum) << c.a << " + " << c.b;
+        EXPECT_EQ(saturating_sub(c.a, c.b), c.diff) << c.a << " - " << c.b;
+    }
+}
 }  // namespace cindermoth

@@ -68,15 +68,19 @@ TEST_F(RestScreen, OffersOnlyButtonsThatAct) {
     EXPECT_EQ(rows[0].text, "局间休整");
     EXPECT_EQ(rows[1].text, "在这里购买天赋、处理事件，然后进入下一回合。");
     EXPECT_EQ(rows[2].text, g._shop_guidance_line());
-    // Loans and discoveries are not on the table yet: their places stay empty.
+    // The loan stays locked; the digit table's three discoveries sit between
+    // the talent and the next ticket.
     const auto live = buttons();
-    ASSERT_EQ(live.size(), 2u);
+    ASSERT_EQ(live.size(), 5u);
     EXPECT_EQ(live[0]->action, Action::of("_open_talent_choices"));
     EXPECT_EQ(live[0]->text, "领取首次天赋\n首次免费");
     EXPECT_TRUE(live[0]->enabled);
-    EXPECT_EQ(live[1]->action, Action::of("_next_round"));
-    EXPECT_EQ(live[1]->text, "购买下一份命契  14灵印");
-    EXPECT_TRUE(live[1]->enabled);
+    EXPECT_EQ(live[1]->action, Action::with_id("_open_discovery_event", "table"));
+    EXPECT_EQ(live[2]->action, Action::with_id("_open_discovery_event", "alley"));
+    EXPECT_EQ(live[3]->action, Action::with_id("_open_discovery_event", "ledger"));
+    EXPECT_EQ(live[4]->action, Action::of("_next_round"));
+    EXPECT_EQ(live[4]->text, "购买下一份命契  14灵印");
+    EXPECT_TRUE(live[4]->enabled);
     // A quiet rest ends with the round's story line.
     EXPECT_TRUE(g.ui.story_popup.visible);
     EXPECT_EQ(g.ui.story_popup.title, "契台低语");
@@ -118,7 +122,7 @@ TEST_F(RestScreen, APendingEventHidesTheRestOptions) {
 
     g.between_round_event_resolved = true;  // answered
     g._show_talent_shop();
-    EXPECT_EQ(buttons().size(), 2u);
+    EXPECT_EQ(buttons().size(), 5u);
 }
 
 TEST_F(RestScreen, FirstRestHasNoEventAndOpensTheIntroOnce) {
@@ -133,7 +137,7 @@ TEST_F(RestScreen, FirstRestHasNoEventAndOpensTheIntroOnce) {
         EXPECT_TRUE(g.between_round_event.empty());
         EXPECT_TRUE(g.between_round_event_resolved);
         EXPECT_TRUE(g.talent_intro_seen);
-        EXPECT_EQ(buttons().size(), 2u);
+        EXPECT_EQ(buttons().size(), 5u);
         EXPECT_EQ(g.ui.story_popup.visible, !fast) << "fast story mode skips the intro";
         if (!fast) {
             EXPECT_EQ(g.ui.story_popup.actions.entries.back().text, "继续");

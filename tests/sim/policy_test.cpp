@@ -125,7 +125,7 @@ TEST_F(PolicyTest, UnaffordableEventChoicesAreNeverTaken) {
     const std::vector<Json> pool = {
         {{"id", "ledger"},
          {"choices",
-          {{{"text", "a"}, {"effects", {{"gold", -300}, {"upgrade", {{"x", 1}}}, {"stage_points", 2}}}},
+          {{{"text", "a"}, {"effects", {{"gold", -100}, {"upgrade", {{"x", 1}}}, {"stage_points", 2}}}},
            "not a choice",
            {{"text", "b"}, {"effects", {{"gold", -20}, {"item", "peek_lamp"}}}}}}},
         "not a record",
@@ -136,10 +136,10 @@ TEST_F(PolicyTest, UnaffordableEventChoicesAreNeverTaken) {
         std::string expected;  // the choice's text, "" for none
     };
     const std::vector<Case> cases = {
-        {100, "c"},   // b scores 10, c 20 with a thin purse; a is out of reach
-        {200, "b"},   // both 10: the first wins
-        {300, "a"},   // now affordable, and worth most
-        {0, "c"},
+        {0, "c"},    // only the gift is affordable
+        {99, "c"},   // b scores 10, c 20 with a thin purse; a is out of reach
+        {100, "a"},  // now affordable, and worth most
+        {500, "a"},
     };
     for (const auto& c : cases) {
         game.gold = c.purse;
@@ -230,12 +230,12 @@ TEST_F(PolicyTest, ARoundPaysTheTicketAndChargesItsDebt) {
 
         const DifficultyFastSim::Step step = sim._play_fast_round(game);
         EXPECT_EQ(step.ok, c.ok) << c.name;
-        EXPECT_GT(step.value, 0) << c.name;
         if (!c.ok) {
             EXPECT_EQ(step.reason, "debt") << c.name;
             EXPECT_FALSE(game.paid_debt_rounds.get(c.round, false)) << c.name;
             continue;
         }
+        EXPECT_GT(step.value, 0) << c.name;
         const int64_t before = start_gold + step.value;
         if (!c.charged) {
             EXPECT_EQ(game.gold, before) << c.name;

@@ -18,10 +18,6 @@ namespace cindermoth::events {
 // the deck's or the wall's own list, empty at the digit table.
 std::vector<Json> discovery_event_catalog(std::string_view kind, std::string_view game_mode = "scratch");
 
-// The card discoveries of the rune table ("poker") or the square-pattern
-// table ("mahjong"); empty for any other mode. Built with the card-pool events.
-std::vector<Json> card_discovery_events(std::string_view game_mode);
-
 // The square-pattern table's filter, piece by piece (sanitize_event_for_mode
 // in events.h is the whole of it).
 bool _is_mahjong_safe_item(std::string_view id);

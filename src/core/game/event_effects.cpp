@@ -9,19 +9,12 @@
 #include <vector>
 
 #include "core/game/scratch_game.h"
+#include "core/platform/saturating.h"
 #include "core/platform/global_random.h"
 
 namespace cindermoth {
 
 namespace {
-
-int64_t saturating_add(int64_t a, int64_t b) {
-    int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    }
-    return sum;
-}
 
 void add_level(LevelMap& levels, const std::string& id, int64_t amount) {
     levels.set(id, saturating_add(levels.get(id), amount));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/game/scratch_game.h"
+#include "core/platform/saturating.h"
 
 namespace cindermoth {
 
@@ -28,14 +29,6 @@ bool contains(std::string_view text, std::string_view part) {
 // Weights come from records and saved files: a product never wraps around.
 int64_t rounded_product(int64_t value, double factor) {
     return clamp_to_int64(std::round(static_cast<double>(value) * factor));
-}
-
-int64_t saturating_add(int64_t a, int64_t b) {
-    int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    }
-    return sum;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/game/scratch_game.h"
+#include "core/platform/saturating.h"
 #include "core/platform/utf8.h"
 
 namespace cindermoth {
@@ -180,11 +181,7 @@ LevelMap ScratchGame::_choice_item_counts(const Json& effects) const {
     auto note = [&counts](const std::string& id, int64_t amount) {
         if (id.empty()) return;
         // A saved event can carry any count; the sum must not wrap into "fits".
-        int64_t sum = 0;
-        if (__builtin_add_overflow(counts.get(id), amount, &sum)) {
-            sum = amount > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-        }
-        counts.set(id, sum);
+        counts.set(id, saturating_add(counts.get(id), amount));
     };
     const std::string single = jtext(effects, "item");
     if (!single.empty()) note(single, 1);

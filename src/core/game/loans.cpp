@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/game/scratch_game.h"
+#include "core/platform/saturating.h"
 #include "core/platform/utf8.h"
 
 namespace cindermoth {
@@ -20,14 +21,6 @@ using Wide = __int128;
 // Never below nothing, never past what the ledger can write.
 int64_t clamp_wide(Wide value) {
     return static_cast<int64_t>(std::clamp<Wide>(value, 0, std::numeric_limits<int64_t>::max()));
-}
-
-int64_t saturating_add(int64_t a, int64_t b) {
-    int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    }
-    return sum;
 }
 
 Entry loan_button(std::string text, Action action, bool enabled) {

@@ -67,11 +67,7 @@ void ScratchGame::_show_menu() {
     selected_character_id.clear();
 
     _set_title_visible(true);
-    _close_rules_popup();
-    _close_deck_popup();
-    _close_status_popup();
-    _close_talent_popup();
-    _close_story_popup();
+    _close_all_popups();
     ui.game_root.visible = false;
     ui.menu_panel.visible = true;
     _clear_menu_options();

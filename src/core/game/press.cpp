@@ -41,6 +41,9 @@ void ScratchGame::press(const Action& pressed) {
     if (a.op == "_use_regret_contract") return _use_regret_contract();
     // events.cpp
     if (a.op == "_choose_between_round_event") return _choose_between_round_event(a.record);
+    // discoveries.cpp
+    if (a.op == "_open_discovery_event") return _open_discovery_event(a.id);
+    if (a.op == "_open_layer_contract_event") return _open_layer_contract_event();
     // rest.cpp, items.cpp, story.cpp, status_popup.cpp
     if (a.op == "_open_talent_choices") return _open_talent_choices();
     if (a.op == "_apply_talent") return _apply_talent(a.record);

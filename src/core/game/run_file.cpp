@@ -645,11 +645,7 @@ void ScratchGame::_continue_saved_game() {
     choosing_major_talent = false;
     _start_table_music();
     _set_title_visible(false);
-    _close_rules_popup();
-    _close_deck_popup();
-    _close_status_popup();
-    _close_talent_popup();
-    _close_story_popup();
+    _close_all_popups();
     ui.menu_panel.visible = false;
     ui.game_root.visible = true;
     ui.new_game_button.visible = true;

@@ -111,11 +111,7 @@ void ScratchGame::_start_round() {
     stage_reward_shop_active = false;
     _start_table_music();
     _set_title_visible(false);
-    _close_rules_popup();
-    _close_deck_popup();
-    _close_status_popup();
-    _close_talent_popup();
-    _close_story_popup();
+    _close_all_popups();
     _set_play_ui_visible(true);
     _set_ticket_board_visible(true);
 

@@ -695,12 +695,41 @@ public:
     int64_t _max_due_character_story_chapter() const;
     Json _next_character_story_event();
     Json _loan_shark_event() const;
+    // pressure_events.cpp: how hard a record leans on the player, and the
+    // difficulty's reweighting and its own pressure events.
+    int64_t _event_pressure_score(const Json& event) const;
     Json _difficulty_adjust_event_weight(const Json& event) const;
     std::vector<Json> _difficulty_pressure_event_catalog() const;
 
     // ---- Area: discoveries and layer contracts (discoveries.cpp) ---------
     // The discovery section of the rest screen.
     void _add_discovery_actions();
+    // The name at (round_index + offset) modulo the list's size; "" for none.
+    std::string _rotating_discovery_name(const std::vector<std::string>& names, int64_t offset = 0) const;
+    void _open_discovery_event(const std::string& kind);
+    // What a discovery of the kind draws from at this table, weighted for it.
+    std::vector<Json> _discovery_event_catalog(const std::string& kind);
+    std::vector<Json> _balance_discovery_events_for_mode(const std::vector<Json>& events,
+                                                         const std::string& kind) const;
+    double _discovery_weight_multiplier_for_mode(const Json& event, const std::string& kind) const;
+    static bool _event_has_choice_effect(const Json& event, std::string_view key);
+    static bool _event_has_any_choice_effect(const Json& event, const std::vector<std::string>& keys);
+    static bool _event_has_upgrade_with_prefix(const Json& event, std::string_view prefix);
+    // "<mode>_<round>": each key's layer contract opens once.
+    std::string _layer_contract_key() const;
+    bool _has_layer_contract_available() const;
+    // Up to three contracts not yet held, by the global shuffle.
+    std::vector<Json> _layer_contract_choices() const;
+    static Json _make_layer_contract_choice(const std::string& name, const std::string& result,
+                                            const std::string& after, const Json& effects);
+    void _open_layer_contract_event();
+
+    // ---- Area: deck events of the rune table (card_events.cpp) -----------
+    // The fusion merchant and the card trimmer, in that order, each built from a
+    // fresh sample of the deck; either is an empty record when the deck is too thin.
+    std::vector<Json> _poker_dynamic_card_events() const;
+    Json _poker_fusion_event() const;
+    Json _poker_delete_event() const;
 
     // ---- Area: pair magnet and hidden-cell helpers (pair_magnet.cpp) -----
     void _start_pair_magnet();
@@ -1058,6 +1087,7 @@ public:
     // Screen switches.
     void _set_title_visible(bool visible);
     void _set_play_ui_visible(bool visible);
+    void _close_all_popups();
     void _set_ticket_board_visible(bool visible);
     void _clear_shop_options();
     // Colours and looks; the pure forms live in core/ui/colors.h.

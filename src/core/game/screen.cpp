@@ -429,13 +429,19 @@ void ScratchGame::_set_play_ui_visible(bool visible) {
     _set_ticket_board_visible(visible);
     if (visible) return;
     ui.special_panel.visible = false;
+    _close_all_popups();
+}
+
+void ScratchGame::_clear_shop_options() { ui.shop_options.clear(); }
+
+// Every overlay the table can show, closed together when the screen changes
+// under them (a new round, a resume, the menu, the board hidden).
+void ScratchGame::_close_all_popups() {
     _close_rules_popup();
     _close_deck_popup();
     _close_status_popup();
     _close_talent_popup();
     _close_story_popup();
 }
-
-void ScratchGame::_clear_shop_options() { ui.shop_options.clear(); }
 
 }  // namespace cindermoth

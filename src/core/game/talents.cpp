@@ -7,26 +7,12 @@
 
 #include "core/data/talent_catalogs.h"
 #include "core/game/scratch_game.h"
+#include "core/platform/saturating.h"
 #include "core/platform/global_random.h"
 
 namespace cindermoth {
 
 namespace {
-
-constexpr int64_t kMaxInt = std::numeric_limits<int64_t>::max();
-constexpr int64_t kMinInt = std::numeric_limits<int64_t>::min();
-
-// Levels come from files and events; a hostile file must not wrap a sum.
-int64_t saturating_add(int64_t a, int64_t b) {
-    if (b > 0 && a > kMaxInt - b) return kMaxInt;
-    if (b < 0 && a < kMinInt - b) return kMinInt;
-    return a + b;
-}
-
-int64_t saturating_sub(int64_t a, int64_t b) {
-    if (b == kMinInt) return a >= 0 ? kMaxInt : a - b;
-    return saturating_add(a, -b);
-}
 
 // The base price doubles with every paid purchase of the stage. Past 2^62 the
 // real is beyond any 64-bit integer, so it saturates instead of wrapping.

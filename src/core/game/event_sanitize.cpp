@@ -1,0 +1,130 @@
+// Most encounters were written for the digit table and are reused at the card
+// tables. At the square-pattern table a reward for poker cards, poker talents,
+// rerolls or tools that only work on digits or cards would be a dead button,
+// so such choices are dropped, and a lucky draw keeps only what works there.
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data/discovery_catalog.h"
+#include "core/data/events.h"
+#include "core/platform/utf8.h"
+
+namespace cindermoth::events {
+
+namespace {
+
+bool starts_with(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool non_empty_array(const Json& effects, std::string_view key) {
+    const Json list = jarray(effects, key);
+    return list.is_array() && !list.empty();
+}
+
+}  // namespace
+
+bool _is_mahjong_safe_item(std::string_view id) {
+    return id.empty() || id == "debt_charm" || id == "credit_ticket" || id == "peek_lamp" || id == "price_note";
+}
+
+bool _is_mahjong_safe_upgrade(std::string_view id) {
+    return !starts_with(id, "poker_") && id != "reroll" && id != "last_cut";
+}
+
+bool _choice_has_mahjong_blocked_item(const Json& choice) {
+    const Json effects = jobject(choice, "effects");
+    if (!_is_mahjong_safe_item(jtext(effects, "item"))) return true;
+    for (const Json& entry : jarray(effects, "items")) {
+        const std::string id = entry.is_object() ? jtext(entry, "id") : as_text(entry);
+        if (!_is_mahjong_safe_item(id)) return true;
+    }
+    return false;
+}
+
+bool _choice_has_mahjong_blocked_upgrade(const Json& choice) {
+    const Json effects = jobject(choice, "effects");
+    const Json upgrades = jobject(effects, "upgrade");  // items() must not outlive what it walks
+    for (const auto& [id, level] : upgrades.items()) {
+        (void)level;
+        if (!_is_mahjong_safe_upgrade(id)) return true;
+    }
+    return non_empty_array(effects, "poker_cards") || non_empty_array(effects, "poker_special_cards") ||
+           non_empty_array(effects, "poker_remove_cards");
+}
+
+Json _sanitize_choice_for_mahjong(const Json& choice) {
+    if (!choice.is_object()) return Json::object();
+    if (_choice_has_mahjong_blocked_item(choice) || _choice_has_mahjong_blocked_upgrade(choice)) {
+        return Json::object();
+    }
+    Json copy = choice;
+    const Json effects = jobject(choice, "effects");
+    const Json pool = jarray(effects, "random_upgrade_pool");
+    if (pool.empty()) return copy;
+    Json kept = Json::array();
+    std::vector<std::string> kept_ids;
+    for (const Json& entry : pool) {
+        const std::string id = as_text(entry);
+        if (!_is_mahjong_safe_upgrade(id)) continue;
+        kept.push_back(entry);
+        kept_ids.push_back(id);
+    }
+    if (kept.empty()) return Json::object();
+    if (kept.size() == pool.size()) return copy;
+    Json fitted = effects;
+    fitted["random_upgrade_pool"] = kept;
+    const int64_t count = jint(effects, "random_upgrade_count", 1);
+    fitted["random_upgrade_count"] = std::min<int64_t>(count, static_cast<int64_t>(kept.size()));
+    copy["effects"] = std::move(fitted);
+    copy["result"] = _mahjong_random_upgrade_result_text(kept_ids);
+    return copy;
+}
+
+std::string _mahjong_upgrade_label(std::string_view id) {
+    if (id == "merchant_hint_small" || id == "merchant_hint" || id == "merchant_bonus" || id == "merchant_friend") {
+        return "报价";
+    }
+    if (id == "next_reroll") return "下回合重拓";
+    if (id == "base_value") return "底分";
+    if (id == "pair_bonus" || id == "mahjong_pair_bonus" || id == "mahjong_seven_pairs") return "对子";
+    if (id == "straight_bonus" || id == "mahjong_sequence_bonus") return "顺子";
+    if (id == "same_bonus" || id == "mahjong_triplet_bonus") return "刻子";
+    if (id == "fire_eye") return "偷看";
+    if (starts_with(id, "mahjong_")) return "方纹";
+    return "通用";
+}
+
+std::string _mahjong_random_upgrade_result_text(const std::vector<std::string>& ids) {
+    std::vector<std::string> labels;
+    for (const std::string& id : ids) {
+        std::string label = _mahjong_upgrade_label(id);
+        if (std::find(labels.begin(), labels.end(), label) == labels.end()) labels.push_back(std::move(label));
+    }
+    std::string joined;
+    for (const std::string& label : labels) {
+        if (!joined.empty()) joined += "、";
+        joined += label;
+    }
+    return utf8::format("随机获得方纹小天赋：%s之一。", joined.c_str());
+}
+
+Json sanitize_event_for_mode(const Json& event, std::string_view mode) {
+    if (!event.is_object()) return Json::object();
+    if (mode != "mahjong") return event;
+    Json copy = event;
+    Json kept = Json::array();
+    for (const Json& choice : jarray(event, "choices")) {
+        if (!choice.is_object()) continue;
+        Json fit = _sanitize_choice_for_mahjong(choice);
+        if (!fit.empty()) kept.push_back(std::move(fit));
+    }
+    if (kept.empty()) return Json::object();
+    copy["choices"] = std::move(kept);
+    return copy;
+}
+
+}  // namespace cindermoth::events

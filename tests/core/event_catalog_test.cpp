@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/data/event_catalog.h"
+#include "core/data/events.h"
+#include "core/data/items.h"
+#include "core/game/scratch_game.h"
+#include "test_support.h"
+
+namespace cindermoth {
+namespace {
+
+const std::vector<std::string> kCommonIds = {
+    "old_chips",     "debt_note",          "broken_scraper",  "masked_merchant",     "lu_bargain",
+    "blank_ticket",  "midnight_clock",     "fate_mark_contract", "house_cut",        "rain_leak_ticket",
+    "black_umbrella_stamp", "dealer_shift", "quiet_patron",   "sealed_table_trial",  "accountant_walk",
+    "lucky_receipt", "thin_wall_whisper"};
+
+std::vector<std::string> ids_of(const std::vector<Json>& records) {
+    std::vector<std::string> ids;
+    for (const Json& r : records) ids.push_back(jtext(r, "id"));
+    return ids;
+}
+
+// Every record a rest screen can show outside the discoveries, at its fullest.
+std::vector<Json> every_scheduled_and_random_record() {
+    std::vector<Json> all = events::between_round_event_catalog("");
+    for (const char* character : {"gu_yan", "qin_jiu", "shen_wantang", "luo_banxian"})
+        all.push_back(events::between_round_event_catalog(character).back());
+    for (const char* queued : {"qingyi_return", "pawn_counterfeit_return", "runner_delivery_return",
+                               "ledger_audit_return", "heirloom_buyer_return"})
+        all.push_back(events::linked_event(queued));
+    for (int64_t roll : {1, 50, 90}) all.push_back(events::stranger_loan_followup_event("阿七", 60, roll));
+    all.push_back(events::loan_shark_event(300));
+    for (const Json& r : events::difficulty_pressure_event_catalog(3, true)) all.push_back(r);
+    return all;
+}
+
+TEST(EventCatalog, HoldsTheCommonEventsThenOnlyTheCharactersOwn) {
+    struct Case {
+        const char* character;
+        const char* own;
+    };
+    for (const Case& c : {Case{"", ""}, Case{"stranger", ""}, Case{"gu_yan", "gu_yan_page"},
+                          Case{"qin_jiu", "qin_jiu_old_win"}, Case{"shen_wantang", "shen_family_ring"},
+                          Case{"luo_banxian", "luo_apprentice_note"}}) {
+        std::vector<std::string> expected = kCommonIds;
+        if (*c.own) expected.push_back(c.own);
+        EXPECT_EQ(ids_of(events::between_round_event_catalog(c.character)), expected) << c.character;
+    }
+}
+
+TEST(EventCatalog, EveryRecordIsWellFormedForTheFramework) {
+    testing::TempDir dir;
+    ScratchGame g{dir.path()};
+    const Json talents = g._upgrade_lookup();
+    const std::set<std::string> known_keys = {
+        "gold",       "debt_extra",     "upgrade",         "item",          "round_limit",
+        "stage_points", "loan_limit_bonus", "loan",        "next_peek",     "stranger_reloan",
+        "stranger_due", "stranger_clear"};
+
+    std::set<std::string> seen;
+    for (const Json& event : every_scheduled_and_random_record()) {
+        const std::string id = jtext(event, "id");
+        SCOPED_TRACE(id);
+        ASSERT_FALSE(id.empty());
+        EXPECT_TRUE(seen.insert(id).second) << "id used twice";
+        EXPECT_FALSE(jtext(event, "title").empty());
+        EXPECT_FALSE(jtext(event, "desc").empty());
+        if (event.contains("weight")) {
+            ASSERT_TRUE(event["weight"].is_number_integer());
+            EXPECT_GT(event["weight"].get<int64_t>(), 0);
+        }
+        const Json choices = jarray(event, "choices");
+        ASSERT_GE(choices.size(), 2u);
+        for (const Json& choice : choices) {
+            ASSERT_TRUE(choice.is_object());
+            EXPECT_FALSE(jtext(choice, "text").empty());
+            EXPECT_FALSE(jtext(choice, "result").empty());
+            EXPECT_FALSE(choice.contains("after"));
+            // A stray format mark means a number never made it into the text.
+            for (const char* key : {"text", "result"}) EXPECT_EQ(jtext(choice, key).find('%'), std::string::npos);
+            ASSERT_TRUE(choice.contains("effects") && choice["effects"].is_object());
+            const Json& effects = choice["effects"];
+            for (auto it = effects.begin(); it != effects.end(); ++it) {
+                EXPECT_TRUE(known_keys.count(it.key())) << it.key();
+                if (it.key() == "upgrade") {
+                    ASSERT_TRUE(it.value().is_object());
+                    for (auto up = it.value().begin(); up != it.value().end(); ++up) {
+                        EXPECT_TRUE(talents.contains(up.key())) << up.key();
+                        EXPECT_TRUE(up.value().is_number_integer() && up.value().get<int64_t>() > 0);
+                    }
+                } else if (it.key() == "item") {
+                    EXPECT_TRUE(items::is_known_item(it.value().get<std::string>()));
+                } else {
+                    EXPECT_TRUE(it.value().is_number_integer()) << it.key();
+                }
+            }
+        }
+        EXPECT_EQ(jtext(event, "desc").find('%'), std::string::npos);
+    }
+}
+
+TEST(EventCatalog, WeightsAndTheValuesThatWeightingReads) {
+    const std::vector<Json> catalog = events::between_round_event_catalog("qin_jiu");
+    auto find = [&](const std::string& id) {
+        for (const Json& r : catalog)
+            if (jtext(r, "id") == id) return r;
+        return Json::object();
+    };
+    struct WeightCase {
+        const char* id;
+        int64_t weight;  // 0: no weight key at all
+    };
+    for (const WeightCase& c : {WeightCase{"old_chips", 0}, WeightCase{"black_umbrella_stamp", 0},
+                                WeightCase{"dealer_shift", 95}, WeightCase{"quiet_patron", 85},
+                                WeightCase{"sealed_table_trial", 75}, WeightCase{"accountant_walk", 95},
+                                WeightCase{"lucky_receipt", 90}, WeightCase{"thin_wall_whisper", 90},
+                                WeightCase{"qin_jiu_old_win", 0}}) {
+        const Json r = find(c.id);
+        if (c.weight == 0) {
+            EXPECT_FALSE(r.contains("weight")) << c.id;
+        } else {
+            EXPECT_EQ(jint(r, "weight"), c.weight) << c.id;
+        }
+    }
+    // The priced choices keep their value on the key the effects and the
+    // paid-talent rule read; the refusals are truly empty.
+    struct EffectCase {
+        const char* id;
+        std::size_t choice;
+        const char* effects;
+    };
+    for (const EffectCase& c : {
+             EffectCase{"midnight_clock", 0, R"({"gold": -40, "round_limit": 1})"},
+             EffectCase{"midnight_clock", 1, R"({"round_limit": 1, "debt_extra": 70})"},
+             EffectCase{"midnight_clock", 2, R"({})"},
+             EffectCase{"fate_mark_contract", 1, R"({"stage_points": 1, "debt_extra": 75})"},
+             EffectCase{"fate_mark_contract", 2, R"({})"},
+             EffectCase{"black_umbrella_stamp", 0, R"({"gold": -40, "loan_limit_bonus": 100})"},
+             EffectCase{"black_umbrella_stamp", 1, R"({"loan_limit_bonus": 100, "debt_extra": 60})"},
+             EffectCase{"black_umbrella_stamp", 2, R"({})"},
+             EffectCase{"sealed_table_trial", 0, R"({"gold": -35, "stage_points": 1})"},
+             EffectCase{"dealer_shift", 0, R"({"gold": -20, "upgrade": {"merchant_bonus": 1}})"},
+             EffectCase{"broken_scraper", 1, R"({"upgrade": {"last_cut": 1}, "debt_extra": 20})"},
+             EffectCase{"rain_leak_ticket", 0, R"({"item": "peek_lamp", "debt_extra": 15})"},
+             EffectCase{"qin_jiu_old_win", 0, R"({"gold": 35, "debt_extra": 30})"},
+         }) {
+        const Json choices = jarray(find(c.id), "choices");
+        ASSERT_LT(c.choice, choices.size()) << c.id;
+        EXPECT_EQ(choices[c.choice]["effects"], Json::parse(c.effects)) << c.id << " choice " << c.choice;
+    }
+}
+
+TEST(EventCatalog, EachCallBuildsFreshRecords) {
+    std::vector<Json> first = events::between_round_event_catalog("gu_yan");
+    const std::vector<Json> pristine = events::between_round_event_catalog("gu_yan");
+    first[0]["choices"][0]["effects"]["gold"] = 999;
+    first.back()["title"] = "改过";
+    EXPECT_EQ(events::between_round_event_catalog("gu_yan"), pristine);
+}
+
+TEST(EventCatalog, ChoosingMidnightClockAddsARoundEitherWay) {
+    testing::TempDir dir;
+    ScratchGame g{dir.path()};
+    const Json clock = events::between_round_event_catalog("")[6];
+    ASSERT_EQ(jtext(clock, "id"), "midnight_clock");
+    struct Case {
+        std::size_t choice;
+        int64_t limit, gold, debt;
+    };
+    for (const Case& c : {Case{0, 21, 60, 0}, Case{1, 21, 100, 70}, Case{2, 20, 100, 0}}) {
+        g.round_index = 6;
+        g.run_round_limit = 20;
+        g.gold = 100;
+        g.debt_extra = 0;
+        g._apply_between_round_event_effects(clock["choices"][c.choice]);
+        EXPECT_EQ(g.run_round_limit, c.limit) << c.choice;
+        EXPECT_EQ(g.gold, c.gold) << c.choice;
+        EXPECT_EQ(g.debt_extra, c.debt) << c.choice;
+    }
+}
+
+}  // namespace
+}  // namespace cindermoth
