@@ -531,6 +531,9 @@ PopupView MainWindow::build_popup(const PopupFrame& frame) {
         };
         v.body = body;
         layout->addWidget(v.body, 1);
+        // A page without text (the choices) keeps its title at the top and
+        // its buttons at the foot, where the text pages had them.
+        layout->addStretch(0);
     }
     auto* list = new QWidget;
     v.content = new QVBoxLayout(list);

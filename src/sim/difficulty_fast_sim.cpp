@@ -117,7 +117,8 @@ Json DifficultyFastSim::run_suite(ScratchGame& game, int64_t trials) {
     return suite;
 }
 
-DifficultyFastSim::RunResult DifficultyFastSim::run_single(ScratchGame& game, const std::string& difficulty_id,
+DifficultyFastSim::RunResult DifficultyFastSim::run_single(ScratchGame& game,
+                                                           const std::string& difficulty_id,
                                                            const std::string& profile,
                                                            const std::string& character_id, int64_t seed) {
     rng.set_seed(static_cast<uint64_t>(seed));
@@ -249,9 +250,8 @@ void DifficultyFastSim::_maybe_event(ScratchGame& game, const std::string& profi
     game._apply_between_round_event_effects(pick->choice);
 }
 
-std::optional<DifficultyFastSim::EventPick> DifficultyFastSim::_pick_event_choice(const ScratchGame& game,
-                                                                                  const std::vector<Json>& pool,
-                                                                                  const std::string& profile) {
+std::optional<DifficultyFastSim::EventPick> DifficultyFastSim::_pick_event_choice(
+    const ScratchGame& game, const std::vector<Json>& pool, const std::string& profile) {
     const Json* best_event = nullptr;
     const Json* best_choice = nullptr;
     int64_t best_score = -99999;
@@ -275,7 +275,8 @@ std::optional<DifficultyFastSim::EventPick> DifficultyFastSim::_pick_event_choic
     return EventPick{*best_event, *best_choice};
 }
 
-int64_t DifficultyFastSim::_event_score(const ScratchGame& game, const Json& choice, const std::string& profile) {
+int64_t DifficultyFastSim::_event_score(const ScratchGame& game, const Json& choice,
+                                        const std::string& profile) {
     const Json effects = jobject(choice, "effects");
     const int64_t gold = jint(effects, "gold");
     const int64_t debt_extra = jint(effects, "debt_extra");
@@ -384,7 +385,8 @@ Json DifficultyFastSim::_best_major(const std::vector<Json>& options, const std:
             score = 105;
         } else if (id == "fire_eye") {
             score = 96;
-        } else if (id == "collector" || id == "straight_runner" || id == "same_oracle" || id == "golden_one") {
+        } else if (id == "collector" || id == "straight_runner" || id == "same_oracle" ||
+                   id == "golden_one") {
             score = 92;
         } else if (id == "long_game") {
             score = 88;

@@ -18,7 +18,7 @@
 namespace cindermoth {
 
 class DifficultyFastSim {
-public:
+  public:
     // ---- What one policy step reports ------------------------------------
     struct Step {
         bool ok = true;
@@ -117,7 +117,7 @@ public:
     // An empty object when no reward is affordable and below its max.
     static Json _best_stage_reward(const ScratchGame& game, const std::string& profile);
 
-private:
+  private:
     static bool is_debt_round(int64_t round);
     // Runs the game's deferred work and drops the feedback no front end plays,
     // so a long suite holds no growing queues.

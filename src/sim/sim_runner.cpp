@@ -1,5 +1,7 @@
 #include "sim/sim_runner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -9,8 +11,6 @@
 #include <random>
 #include <stdexcept>
 #include <thread>
-
-#include <unistd.h>
 
 #include "core/game/scratch_game.h"
 #include "sim/difficulty_fast_sim.h"
@@ -100,10 +100,10 @@ Json run_suite(const SuiteOptions& options, const fs::path& store) {
             sim.global_seed = options.seed;
             for (std::size_t i = next.fetch_add(1); i < jobs.size(); i = next.fetch_add(1)) {
                 const Job& job = jobs[i];
-                const int64_t seed = DifficultyFastSim::suite_seed(static_cast<int64_t>(job.difficulty),
-                                                                   static_cast<int64_t>(job.profile), job.trial);
-                results[i] = sim.run_single(*game, sim.difficulty_ids[job.difficulty], sim.profiles[job.profile],
-                                            sim.suite_character(job.trial), seed);
+                const int64_t seed = DifficultyFastSim::suite_seed(
+                    static_cast<int64_t>(job.difficulty), static_cast<int64_t>(job.profile), job.trial);
+                results[i] = sim.run_single(*game, sim.difficulty_ids[job.difficulty],
+                                            sim.profiles[job.profile], sim.suite_character(job.trial), seed);
             }
         } catch (...) {
             const std::lock_guard<std::mutex> hold(failure_lock);

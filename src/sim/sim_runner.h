@@ -17,21 +17,21 @@ namespace cindermoth::sim {
 // object: the runs delete and rewrite their run and progress files, and they
 // must never touch the player's.
 class SimStore {
-public:
+  public:
     SimStore();
     ~SimStore();
     SimStore(const SimStore&) = delete;
     SimStore& operator=(const SimStore&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 struct SuiteOptions {
-    int64_t trials = 20;             // runs per difficulty and profile
-    std::optional<uint64_t> seed;    // seeds the process-wide source: reproducible runs
-    int64_t threads = 1;             // one game object per thread
+    int64_t trials = 20;           // runs per difficulty and profile
+    std::optional<uint64_t> seed;  // seeds the process-wide source: reproducible runs
+    int64_t threads = 1;           // one game object per thread
 };
 
 // The same summary as DifficultyFastSim::run_suite, played in the given store.

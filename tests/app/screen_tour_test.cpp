@@ -159,6 +159,8 @@ protected:
             if (b == nullptr) b = button("跳过");
             if (b == nullptr) {
                 for (SkinButton* c : top->findChildren<SkinButton*>()) {
+                    // The quick buttons to the bag and talents open more popups.
+                    if (c->text() == "背包" || c->text() == "天赋") continue;
                     if (c->isVisible() && c->isEnabled()) {
                         b = c;
                         break;
@@ -292,6 +294,7 @@ TEST_F(ScreenTour, ARunScreenByScreen) {
             click(b);
             Stop("event_choices_" + event.value("id", std::string("x")));
         }
+        if (SkinButton* b = button("借50")) click(b);  // the loan rows join the rest screen
         close_overlays();
         Stop("event_after_" + event.value("id", std::string("x")));
     }
@@ -317,6 +320,11 @@ TEST_F(ScreenTour, ARunScreenByScreen) {
         click(b);
         Stop("poker_tool_waiting");
     }
+    if (SkinButton* b = button("命匣")) {
+        click(b);
+        Stop("popup_deck");
+        close_overlays();
+    }
     // The tile table.
     game()._start_mahjong_stage();
     poke();
@@ -326,7 +334,11 @@ TEST_F(ScreenTour, ARunScreenByScreen) {
     game()._show_stage_exit_choice(0, 0);
     poke();
     Stop("stage_exit");
-    close_overlays();
+    if (SkinButton* b = button("继续深入")) {
+        click(b);
+        Stop("stage_exit_onward");
+    }
+    game()._close_story_popup();
     game()._show_stage_reward_shop();
     poke();
     Stop("stage_reward_shop");

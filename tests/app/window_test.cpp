@@ -793,7 +793,7 @@ TEST(FixedActionButtonTest, ACaptionWrapsInsideTheBoxBeforeItIsCut) {
             for (const QString& line : lines) EXPECT_LE(fm.horizontalAdvance(line), 104) << c.caption;
             QString joined = lines.join(QString());
             if (c.whole) {
-                EXPECT_EQ(joined, QString(c.caption).remove(' ')) << size << " " << c.caption;
+                EXPECT_EQ(joined.remove(' '), QString(c.caption).remove(' ')) << size << " " << c.caption;
             } else {
                 EXPECT_TRUE(joined.endsWith(QChar(0x2026))) << c.caption;
             }

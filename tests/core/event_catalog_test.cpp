@@ -1,10 +1,11 @@
+#include "core/data/event_catalog.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "core/data/event_catalog.h"
 #include "core/data/events.h"
 #include "core/data/items.h"
 #include "core/game/scratch_game.h"
@@ -14,10 +15,11 @@ namespace cindermoth {
 namespace {
 
 const std::vector<std::string> kCommonIds = {
-    "old_chips",     "debt_note",          "broken_scraper",  "masked_merchant",     "lu_bargain",
-    "blank_ticket",  "midnight_clock",     "fate_mark_contract", "house_cut",        "rain_leak_ticket",
-    "black_umbrella_stamp", "dealer_shift", "quiet_patron",   "sealed_table_trial",  "accountant_walk",
-    "lucky_receipt", "thin_wall_whisper"};
+    "old_chips",        "debt_note",          "broken_scraper",       "masked_merchant",
+    "lu_bargain",       "blank_ticket",       "midnight_clock",       "fate_mark_contract",
+    "house_cut",        "rain_leak_ticket",   "black_umbrella_stamp", "dealer_shift",
+    "quiet_patron",     "sealed_table_trial", "accountant_walk",      "lucky_receipt",
+    "thin_wall_whisper"};
 
 std::vector<std::string> ids_of(const std::vector<Json>& records) {
     std::vector<std::string> ids;
@@ -58,9 +60,9 @@ TEST(EventCatalog, EveryRecordIsWellFormedForTheFramework) {
     ScratchGame g{dir.path()};
     const Json talents = g._upgrade_lookup();
     const std::set<std::string> known_keys = {
-        "gold",       "debt_extra",     "upgrade",         "item",          "round_limit",
-        "stage_points", "loan_limit_bonus", "loan",        "next_peek",     "stranger_reloan",
-        "stranger_due", "stranger_clear"};
+        "gold",        "debt_extra",      "upgrade",          "item",
+        "round_limit", "stage_points",    "loan_limit_bonus", "loan",
+        "next_peek",   "stranger_reloan", "stranger_due",     "stranger_clear"};
 
     std::set<std::string> seen;
     for (const Json& event : every_scheduled_and_random_record()) {
@@ -82,7 +84,8 @@ TEST(EventCatalog, EveryRecordIsWellFormedForTheFramework) {
             EXPECT_FALSE(jtext(choice, "result").empty());
             EXPECT_FALSE(choice.contains("after"));
             // A stray format mark means a number never made it into the text.
-            for (const char* key : {"text", "result"}) EXPECT_EQ(jtext(choice, key).find('%'), std::string::npos);
+            for (const char* key : {"text", "result"})
+                EXPECT_EQ(jtext(choice, key).find('%'), std::string::npos);
             ASSERT_TRUE(choice.contains("effects") && choice["effects"].is_object());
             const Json& effects = choice["effects"];
             for (auto it = effects.begin(); it != effects.end(); ++it) {
@@ -115,11 +118,11 @@ TEST(EventCatalog, WeightsAndTheValuesThatWeightingReads) {
         const char* id;
         int64_t weight;  // 0: no weight key at all
     };
-    for (const WeightCase& c : {WeightCase{"old_chips", 0}, WeightCase{"black_umbrella_stamp", 0},
-                                WeightCase{"dealer_shift", 95}, WeightCase{"quiet_patron", 85},
-                                WeightCase{"sealed_table_trial", 75}, WeightCase{"accountant_walk", 95},
-                                WeightCase{"lucky_receipt", 90}, WeightCase{"thin_wall_whisper", 90},
-                                WeightCase{"qin_jiu_old_win", 0}}) {
+    for (const WeightCase& c :
+         {WeightCase{"old_chips", 0}, WeightCase{"black_umbrella_stamp", 0}, WeightCase{"dealer_shift", 95},
+          WeightCase{"quiet_patron", 85}, WeightCase{"sealed_table_trial", 75},
+          WeightCase{"accountant_walk", 95}, WeightCase{"lucky_receipt", 90},
+          WeightCase{"thin_wall_whisper", 90}, WeightCase{"qin_jiu_old_win", 0}}) {
         const Json r = find(c.id);
         if (c.weight == 0) {
             EXPECT_FALSE(r.contains("weight")) << c.id;
@@ -161,6 +164,37 @@ TEST(EventCatalog, EachCallBuildsFreshRecords) {
     first[0]["choices"][0]["effects"]["gold"] = 999;
     first.back()["title"] = "改过";
     EXPECT_EQ(events::between_round_event_catalog("gu_yan"), pristine);
+}
+
+TEST(EventCatalog, OnTheSquarePatternTableOnlyDigitOnlyChoicesFallAway) {
+    struct Kept {
+        const char* id;
+        std::vector<std::size_t> choices;  // indices that survive; none: the event is gone
+    };
+    const std::vector<Kept> changed = {
+        {"broken_scraper", {}}, {"debt_note", {0}}, {"qin_jiu_old_win", {0}}, {"quiet_patron", {1}}};
+    for (const char* character : {"qin_jiu", "luo_banxian"}) {
+        for (const Json& record : events::between_round_event_catalog(character)) {
+            const std::string id = jtext(record, "id");
+            SCOPED_TRACE(id);
+            for (const char* mode : {"scratch", "poker"})
+                EXPECT_EQ(events::sanitize_event_for_mode(record, mode), record) << mode;
+
+            const Json fit = events::sanitize_event_for_mode(record, "mahjong");
+            Json expected = record;
+            for (const Kept& k : changed) {
+                if (id != k.id) continue;
+                Json kept = Json::array();
+                for (std::size_t i : k.choices) kept.push_back(record["choices"][i]);
+                expected["choices"] = kept;
+            }
+            if (jarray(expected, "choices").empty()) {
+                EXPECT_TRUE(fit.empty());
+            } else {
+                EXPECT_EQ(jarray(fit, "choices"), jarray(expected, "choices"));
+            }
+        }
+    }
 }
 
 TEST(EventCatalog, ChoosingMidnightClockAddsARoundEitherWay) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/data/event_catalog.h"
+#include "core/data/events.h"
 #include "core/game/scratch_game.h"
 #include "test_support.h"
 
@@ -14,8 +15,9 @@ namespace {
 Json record(const std::string& id, const char* effects, int64_t weight = 0) {
     Json e = Json{{"id", id}, {"title", "灯下"}, {"desc", "有人招手。"}};
     if (weight > 0) e["weight"] = weight;
-    e["choices"] = Json::array({Json{{"text", "应下"}, {"result", "照办。"}, {"effects", Json::parse(effects)}},
-                                Json{{"text", "离开"}, {"result", "无事。"}, {"effects", Json::object()}}});
+    e["choices"] =
+        Json::array({Json{{"text", "应下"}, {"result", "照办。"}, {"effects", Json::parse(effects)}},
+                     Json{{"text", "离开"}, {"result", "无事。"}, {"effects", Json::object()}}});
     return e;
 }
 
@@ -43,12 +45,12 @@ TEST_F(PressureEvents, ScoreCountsEachCostlyChoice) {
         const char* effects;
         int64_t score;
     };
-    for (const Case& c : {Case{R"({})", 0}, Case{R"({"gold": 30, "debt_extra": -20})", 0},
-                          Case{R"({"gold": -1})", 1}, Case{R"({"debt_extra": 5})", 2},
-                          Case{R"({"loan": 80})", 2}, Case{R"({"round_limit": -1})", 2},
-                          Case{R"({"loan": 80, "round_limit": -1})", 2},
-                          Case{R"({"upgrade": {"story_loan_blacklist": 1}})", 3},
-                          Case{R"({"gold": -10, "debt_extra": 10, "upgrade": {"story_merchant_blackmark": 2}})", 6}}) {
+    for (const Case& c :
+         {Case{R"({})", 0}, Case{R"({"gold": 30, "debt_extra": -20})", 0}, Case{R"({"gold": -1})", 1},
+          Case{R"({"debt_extra": 5})", 2}, Case{R"({"loan": 80})", 2}, Case{R"({"round_limit": -1})", 2},
+          Case{R"({"loan": 80, "round_limit": -1})", 2},
+          Case{R"({"upgrade": {"story_loan_blacklist": 1}})", 3},
+          Case{R"({"gold": -10, "debt_extra": 10, "upgrade": {"story_merchant_blackmark": 2}})", 6}}) {
         EXPECT_EQ(g._event_pressure_score(record("x", c.effects)), c.score) << c.effects;
     }
     // Choices add up; an entry that is not a choice counts for nothing.
@@ -94,15 +96,34 @@ TEST_F(PressureEvents, CatalogOpensFromNormalAndRingsLate) {
         {"easy", 19, 20, {}},
         {"normal", 14, 20, {{"difficulty_house_audit", 85}}},
         {"normal", 15, 20, {{"difficulty_house_audit", 85}, {"difficulty_late_pressure", 130}}},
-        {"hard", 11, 14, {{"difficulty_house_audit", 105}, {"difficulty_black_umbrella_patrol", 140},
-                          {"difficulty_sealed_table", 120}}},
-        {"hard", 25, 30, {{"difficulty_house_audit", 105}, {"difficulty_black_umbrella_patrol", 140},
-                          {"difficulty_sealed_table", 120}, {"difficulty_late_pressure", 165}}},
-        {"nightmare", 24, 30, {{"difficulty_house_audit", 125}, {"difficulty_black_umbrella_patrol", 165},
-                               {"difficulty_sealed_table", 140}, {"difficulty_nightmare_cut", 135}}},
-        {"nightmare", 12, 14, {{"difficulty_house_audit", 125}, {"difficulty_black_umbrella_patrol", 165},
-                               {"difficulty_sealed_table", 140}, {"difficulty_nightmare_cut", 135},
-                               {"difficulty_late_pressure", 200}}},
+        {"hard",
+         11,
+         14,
+         {{"difficulty_house_audit", 105},
+          {"difficulty_black_umbrella_patrol", 140},
+          {"difficulty_sealed_table", 120}}},
+        {"hard",
+         25,
+         30,
+         {{"difficulty_house_audit", 105},
+          {"difficulty_black_umbrella_patrol", 140},
+          {"difficulty_sealed_table", 120},
+          {"difficulty_late_pressure", 165}}},
+        {"nightmare",
+         24,
+         30,
+         {{"difficulty_house_audit", 125},
+          {"difficulty_black_umbrella_patrol", 165},
+          {"difficulty_sealed_table", 140},
+          {"difficulty_nightmare_cut", 135}}},
+        {"nightmare",
+         12,
+         14,
+         {{"difficulty_house_audit", 125},
+          {"difficulty_black_umbrella_patrol", 165},
+          {"difficulty_sealed_table", 140},
+          {"difficulty_nightmare_cut", 135},
+          {"difficulty_late_pressure", 200}}},
     };
     for (const Case& c : cases) {
         g.selected_difficulty = c.difficulty;
@@ -145,7 +166,8 @@ TEST_F(PressureEvents, AcceptingTheSealedTableNeverEndsTheStageBehindThePlayer) 
 TEST_F(PressureEvents, ThePoolAddsPressureEventsUnadjusted) {
     auto pool_weights = [&] {
         std::vector<std::pair<std::string, int64_t>> out;
-        for (const Json& e : g._between_round_event_catalog()) out.emplace_back(jtext(e, "id"), jint(e, "weight", 100));
+        for (const Json& e : g._between_round_event_catalog())
+            out.emplace_back(jtext(e, "id"), jint(e, "weight", 100));
         return out;
     };
     auto weight_of = [](const std::vector<std::pair<std::string, int64_t>>& pool, const std::string& id) {
@@ -156,8 +178,8 @@ TEST_F(PressureEvents, ThePoolAddsPressureEventsUnadjusted) {
     g.selected_difficulty = "easy";
     auto easy = pool_weights();
     EXPECT_EQ(weight_of(easy, "difficulty_house_audit"), -1);
-    EXPECT_EQ(weight_of(easy, "old_chips"), 82);       // adds debt: pressure
-    EXPECT_EQ(weight_of(easy, "lucky_receipt"), 90);   // pure help keeps its weight on easy
+    EXPECT_EQ(weight_of(easy, "old_chips"), 82);      // adds debt: pressure
+    EXPECT_EQ(weight_of(easy, "lucky_receipt"), 90);  // pure help keeps its weight on easy
 
     g.selected_difficulty = "hard";
     auto hard = pool_weights();
@@ -165,6 +187,14 @@ TEST_F(PressureEvents, ThePoolAddsPressureEventsUnadjusted) {
     EXPECT_EQ(weight_of(hard, "difficulty_black_umbrella_patrol"), 140);
     EXPECT_EQ(weight_of(hard, "old_chips"), 145);
     EXPECT_EQ(weight_of(hard, "lucky_receipt"), 76);
+
+    // Every pressure choice means something at the square-pattern table too.
+    g.selected_difficulty = "nightmare";
+    g.game_mode = "mahjong";
+    g.round_index = 16;
+    for (const Json& e : g._difficulty_pressure_event_catalog())
+        EXPECT_EQ(events::sanitize_event_for_mode(e, "mahjong"), e) << jtext(e, "id");
+    EXPECT_EQ(weight_of(pool_weights(), "difficulty_late_pressure"), 200);
 }
 
 }  // namespace

@@ -52,11 +52,13 @@ TEST_F(StrangerLoan, TheReturnUsesTheRunGeneratorsRoll) {
         const int64_t roll = probe.randi_range(1, 100);
         g.rng.set_state(seed);
         const Json e = g._stranger_loan_followup_event();
-        EXPECT_EQ(jtext(e, "id"), jtext(events::stranger_loan_followup_event("阿七", 60, roll), "id")) << seed;
+        EXPECT_EQ(jtext(e, "id"), jtext(events::stranger_loan_followup_event("阿七", 60, roll), "id"))
+            << seed;
         EXPECT_EQ(g.rng.state(), probe.state()) << "one draw per return";
         outcomes.insert(jtext(e, "id"));
     }
-    EXPECT_EQ(outcomes, (std::set<std::string>{"stranger_loan_win", "stranger_loan_lost", "stranger_loan_run"}));
+    EXPECT_EQ(outcomes,
+              (std::set<std::string>{"stranger_loan_win", "stranger_loan_lost", "stranger_loan_run"}));
 }
 
 TEST_F(StrangerLoan, LendRelendThenWinPaysOnTheWholeAmount) {
@@ -150,9 +152,9 @@ TEST_F(StrangerLoan, TheLenderCallsOnAShortDigitPlayerOnlyOnce) {
         int64_t round, purchases;
         bool offered;
     };
-    for (const Case& c : {Case{"scratch", 3, 1, true}, Case{"scratch", 3, 0, false},  // a free buy is left
-                          Case{"scratch", 1, 1, false}, Case{"poker", 3, 1, false},
-                          Case{"mahjong", 3, 1, false}}) {
+    for (const Case& c :
+         {Case{"scratch", 3, 1, true}, Case{"scratch", 3, 0, false},  // a free buy is left
+          Case{"scratch", 1, 1, false}, Case{"poker", 3, 1, false}, Case{"mahjong", 3, 1, false}}) {
         g.game_mode = c.mode;
         g.round_index = c.round;
         g.talent_purchases = c.purchases;

@@ -23,7 +23,7 @@ std::vector<Json> as_vector(const Json& array) {
 }
 
 class PolicyTest : public ::testing::Test {
-protected:
+  protected:
     sim::SimStore store;
     ScratchGame game{store.path()};
     DifficultyFastSim sim;
@@ -165,7 +165,8 @@ TEST_F(PolicyTest, StageRewardsAfterTheDigitStage) {
         game.stage_talent_upgrades[jtext(reward, "id")] += 1;
         bought[jtext(reward, "id")] += 1;
     }
-    EXPECT_EQ(bought, (LevelMap{{"ticket_discount", 3}, {"stage_free_talent_buys", 2}, {"stage_item_box", 1}}));
+    EXPECT_EQ(bought,
+              (LevelMap{{"ticket_discount", 3}, {"stage_free_talent_buys", 2}, {"stage_item_box", 1}}));
 
     // With no points left, or only rewards at their max, nothing is chosen.
     EXPECT_TRUE(DifficultyFastSim::_best_stage_reward(game, "normal").empty());
@@ -317,7 +318,7 @@ TEST_F(PolicyTest, ATalentIsBoughtOnlyAboveTheProfilesReserve) {
     };
     // Price 35, next ticket 20: the reserve is 65 plus 120, 60 or 0.
     const std::vector<Case> cases = {
-        {"normal", 200, true},  {"normal", 150, false}, {"cautious", 200, false},
+        {"normal", 200, true},   {"normal", 150, false}, {"cautious", 200, false},
         {"cautious", 220, true}, {"greedy", 100, true},  {"greedy", 99, false},
     };
     for (const auto& c : cases) {

@@ -47,7 +47,7 @@ TEST(SuiteSeeds, TrialsRotateSeedsAndCharacters) {
 
 TEST(SuiteSummary, AbsorbsRunsIntoRatesAndAverages) {
     DifficultyFastSim::Summary cell;
-    cell.absorb(result_of(0, "debt", 100, 20));   // failed in the first stage: in no stage rate
+    cell.absorb(result_of(0, "debt", 100, 20));  // failed in the first stage: in no stage rate
     cell.absorb(result_of(1, "gold", 300, 30));
     cell.absorb(result_of(3, "", 900, 70));
     cell.absorb(result_of(2, "loop", 0, 120));
@@ -79,7 +79,7 @@ TEST(SuiteSummary, AnEmptyCellReadsAsOneRunOfZeros) {
 }
 
 class RunTest : public ::testing::Test {
-protected:
+  protected:
     sim::SimStore store;
     ScratchGame game{store.path()};
     DifficultyFastSim sim;
@@ -95,10 +95,8 @@ TEST_F(RunTest, ARunPlaysToAnEndAndReportsIt) {
         int64_t seed;
     };
     const std::vector<Case> cases = {
-        {"easy", "cautious", "gu_yan", 910000},
-        {"normal", "greedy", "qin_jiu", 921061},
-        {"nightmare", "normal", "shen_wantang", 941183},
-        {"easy", "greedy", "luo_banxian", 912244},
+        {"easy", "cautious", "gu_yan", 910000},          {"normal", "greedy", "qin_jiu", 921061},
+        {"nightmare", "normal", "shen_wantang", 941183}, {"easy", "greedy", "luo_banxian", 912244},
         {"hard", "normal", "nobody_at_all", 930001},  // no such character: the run still plays
     };
     std::set<std::string> majors;

@@ -32,7 +32,8 @@ int64_t ScratchGame::_event_pressure_score(const Json& event) const {
         if (jint(effects, "debt_extra") > 0) score += 2;
         if (jint(effects, "loan") > 0 || jint(effects, "round_limit") < 0) score += 2;
         const Json upgrades = jobject(effects, "upgrade");
-        if (jint(upgrades, "story_merchant_blackmark") > 0 || jint(upgrades, "story_loan_blacklist") > 0) score += 3;
+        if (jint(upgrades, "story_merchant_blackmark") > 0 || jint(upgrades, "story_loan_blacklist") > 0)
+            score += 3;
     }
     return score;
 }
