@@ -185,6 +185,8 @@ TEST_F(ScreenTour, MenusReadWhole) {
     Stop("menu_character_training");
     go(Action::of("_show_settings_menu"));
     Stop("menu_settings");
+    go(Action::of("_toggle_high_contrast_setting"));
+    Stop("menu_settings_high_contrast");
 }
 
 // The first run with the guide on: the opening story, the character, the
@@ -329,6 +331,10 @@ TEST_F(ScreenTour, ARunScreenByScreen) {
     game()._start_mahjong_stage();
     poke();
     close_overlays();
+    for (int i = 0; i < 6; ++i) {
+        if (window->cell(i)->isEnabled()) click(window->cell(i));
+        close_overlays();
+    }
     Stop("mahjong_round");
 
     game()._show_stage_exit_choice(0, 0);

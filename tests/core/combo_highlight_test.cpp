@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/game/scratch_game.h"
-#include "test_support.h"
+#include "game_fixture.h"
 
 namespace cindermoth {
 namespace {
@@ -29,20 +29,12 @@ protected:
               const std::vector<std::string>& suits = {}) {
         game.game_mode = mode;
         const auto n = static_cast<std::size_t>(game._active_cell_count());
-        game.cell_values = values;
-        game.cell_values.resize(n, mode == "scratch" ? 6 : 2);
-        game.card_suits = suits;
-        game.card_suits.resize(n, mode == "poker" ? "梅花" : "");
-        game.card_variants.assign(n, "");
-        game.revealed_cells.assign(n, false);
-        game.peeked_cells.assign(n, false);
-        game.suit_peeked_cells.assign(n, false);
-        game.hidden_from_merchant.assign(n, false);
-        game.scratched_count = 0;
-        for (const int64_t i : revealed) {
-            game.revealed_cells[static_cast<std::size_t>(i)] = true;
-            ++game.scratched_count;
-        }
+        std::vector<int64_t> all_values = values;
+        all_values.resize(n, mode == "scratch" ? 6 : 2);
+        std::vector<std::string> all_suits = suits;
+        all_suits.resize(n, mode == "poker" ? "梅花" : "");
+        testing::lay_cells_showing(game, std::move(all_values), std::move(all_suits),
+                                   std::vector<std::string>(n, ""), revealed);
     }
 
     int Count(const std::string& kind, const std::string& name = "") const {

@@ -44,8 +44,9 @@ TEST(DiscoveryCatalog, EveryRecordIsWellFormedAndRefersToKnownThings) {
     testing::TempDir dir;
     ScratchGame game{dir.path()};
     const Json lookup = game._upgrade_lookup();
-    const std::set<std::string> follow_ups = {"qingyi_return", "pawn_counterfeit_return", "runner_delivery_return",
-                                              "ledger_audit_return", "heirloom_buyer_return"};
+    const std::set<std::string> follow_ups = {"qingyi_return", "pawn_counterfeit_return",
+                                              "runner_delivery_return", "ledger_audit_return",
+                                              "heirloom_buyer_return"};
     struct Source {
         std::string name;
         std::vector<Json> events;
@@ -108,7 +109,8 @@ TEST(DiscoveryCatalog, EveryRecordIsWellFormedAndRefersToKnownThings) {
                 const bool forger = id == "alley_pawn_shop" && jhas(fx, "queue_event");
                 if (gold != 0 && !forger) {
                     const std::string amount = std::to_string(gold < 0 ? -gold : gold);
-                    EXPECT_TRUE(text.find(amount) != std::string::npos || result.find(amount) != std::string::npos)
+                    EXPECT_TRUE(text.find(amount) != std::string::npos ||
+                                result.find(amount) != std::string::npos)
                         << "gold " << gold << " not stated";
                 }
                 const int64_t debt = jint(fx, "debt_extra");
@@ -148,7 +150,8 @@ TEST(DiscoveryCatalog, EachTableDrawsItsOwnMixOfKinds) {
         EXPECT_EQ(weight_sum(mix, false), expected.first) << kind;
         EXPECT_EQ(weight_sum(mix, true), expected.second) << kind;
     }
-    EXPECT_EQ(jint(events::discovery_event_catalog("table", "mahjong").front(), "weight"), 23);  // 22.5 rounds up
+    EXPECT_EQ(jint(events::discovery_event_catalog("table", "mahjong").front(), "weight"),
+              23);  // 22.5 rounds up
     for (const char* mode : {"scratch", "poker", "mahjong"}) {
         EXPECT_TRUE(events::discovery_event_catalog("garden", mode).empty()) << mode;
         EXPECT_TRUE(events::mahjong_discovery_event_catalog("cards").empty());
@@ -162,9 +165,9 @@ TEST(DiscoveryCatalog, TheSquarePatternMixDropsExactlyTheDeadRewards) {
     // Choices (by position) that survive in the mahjong mix, for each common
     // encounter that loses something; every other encounter keeps all of its own.
     const std::map<std::string, std::vector<std::size_t>> survivors = {
-        {"table_scraper_vendor", {0}},   {"table_gold_dust_bowl", {1}},  {"table_second_floor_note", {1}},
-        {"alley_black_market_tools", {0}}, {"alley_rain_cache", {1}},    {"alley_shadow_lesson", {0}},
-        {"alley_fortune_awning", {0}},   {"ledger_tool_inventory", {1}},
+        {"table_scraper_vendor", {0}},     {"table_gold_dust_bowl", {1}},  {"table_second_floor_note", {1}},
+        {"alley_black_market_tools", {0}}, {"alley_rain_cache", {1}},      {"alley_shadow_lesson", {0}},
+        {"alley_fortune_awning", {0}},     {"ledger_tool_inventory", {1}},
     };
     const std::set<std::string> rewritten_pools = {"alley_loaded_chips", "ledger_talent_receipt",
                                                    "ledger_character_files"};
@@ -202,51 +205,58 @@ TEST(DiscoveryCatalog, TheSquarePatternMixDropsExactlyTheDeadRewards) {
 // ---- The square-pattern filter -----------------------------------------------------
 
 TEST(MahjongSanitiser, KeepsOnlyRewardsThatWorkAtTheTable) {
-    const Json pool7 = Json::array(
-        {"merchant_hint_small", "base_value", "next_reroll", "pair_bonus", "straight_bonus", "same_bonus", "last_cut"});
+    const Json pool7 = Json::array({"merchant_hint_small", "base_value", "next_reroll", "pair_bonus",
+                                    "straight_bonus", "same_bonus", "last_cut"});
     struct Case {
         const char* name;
         Json effects;
         bool kept;
-        Json expected_effects;   // null: the effects come through unchanged
+        Json expected_effects;        // null: the effects come through unchanged
         const char* expected_result;  // nullptr: the result comes through unchanged
     };
     const std::vector<Case> cases = {
         {"a pool losing last_cut", Json{{"gold", -40}, {"random_upgrade_pool", pool7}}, true,
          Json{{"gold", -40},
-              {"random_upgrade_pool", Json::array({"merchant_hint_small", "base_value", "next_reroll", "pair_bonus",
-                                                   "straight_bonus", "same_bonus"})},
+              {"random_upgrade_pool", Json::array({"merchant_hint_small", "base_value", "next_reroll",
+                                                   "pair_bonus", "straight_bonus", "same_bonus"})},
               {"random_upgrade_count", 1}},
          "随机获得方纹小天赋：报价、底分、下回合重拓、对子、顺子、刻子之一。"},
         {"a count cut to what is left",
-         Json{{"random_upgrade_pool", Json::array({"reroll", "merchant_hint", "merchant_bonus", "poker_flush"})},
+         Json{{"random_upgrade_pool",
+               Json::array({"reroll", "merchant_hint", "merchant_bonus", "poker_flush"})},
               {"random_upgrade_count", 3}},
          true,
-         Json{{"random_upgrade_pool", Json::array({"merchant_hint", "merchant_bonus"})}, {"random_upgrade_count", 2}},
+         Json{{"random_upgrade_pool", Json::array({"merchant_hint", "merchant_bonus"})},
+              {"random_upgrade_count", 2}},
          "随机获得方纹小天赋：报价之一。"},
-        {"a pool that lost nothing", Json{{"random_upgrade_pool", Json::array({"fire_eye", "mahjong_wan_pack"})}},
-         true, nullptr, nullptr},
-        {"a pool of nothing usable", Json{{"random_upgrade_pool", Json::array({"last_cut", "reroll"})}}, false,
-         nullptr, nullptr},
+        {"a pool that lost nothing",
+         Json{{"random_upgrade_pool", Json::array({"fire_eye", "mahjong_wan_pack"})}}, true, nullptr,
+         nullptr},
+        {"a pool of nothing usable", Json{{"random_upgrade_pool", Json::array({"last_cut", "reroll"})}},
+         false, nullptr, nullptr},
         {"a safe item", Json{{"item", "peek_lamp"}}, true, nullptr, nullptr},
         {"a tool for digits", Json{{"item", "gold_brush"}}, false, nullptr, nullptr},
         {"a rune-table tool", Json{{"item", "poker_mulligan"}}, false, nullptr, nullptr},
-        {"one bad item in a list", Json{{"items", Json::array({Json{{"id", "price_note"}, {"count", 1}},
-                                                              Json{{"id", "guide_powder"}, {"count", 1}}})}},
+        {"one bad item in a list",
+         Json{{"items", Json::array({Json{{"id", "price_note"}, {"count", 1}},
+                                     Json{{"id", "guide_powder"}, {"count", 1}}})}},
          false, nullptr, nullptr},
-        {"a bad item named bare", Json{{"items", Json::array({"debt_charm", "poker_peek_mirror"})}}, false, nullptr,
-         nullptr},
-        {"safe items", Json{{"items", Json::array({"debt_charm", Json{{"id", "credit_ticket"}}})}}, true, nullptr,
-         nullptr},
+        {"a bad item named bare", Json{{"items", Json::array({"debt_charm", "poker_peek_mirror"})}}, false,
+         nullptr, nullptr},
+        {"safe items", Json{{"items", Json::array({"debt_charm", Json{{"id", "credit_ticket"}}})}}, true,
+         nullptr, nullptr},
         {"rerolls", Json{{"upgrade", Json{{"reroll", 1}}}}, false, nullptr, nullptr},
         {"the last cut", Json{{"upgrade", Json{{"last_cut", 1}}}}, false, nullptr, nullptr},
         {"a poker talent", Json{{"upgrade", Json{{"merchant_hint", 1}, {"poker_flush", 1}}}}, false, nullptr,
          nullptr},
         {"poker cards", Json{{"poker_cards", Json::array({Json{{"rank", 1}}})}}, false, nullptr, nullptr},
-        {"an empty poker list", Json{{"poker_remove_cards", Json::array()}, {"gold", 5}}, true, nullptr, nullptr},
-        {"stage talents go unexamined", Json{{"stage_upgrade", Json{{"poker_anything", 1}}}}, true, nullptr, nullptr},
-        {"tiles are fine", Json{{"mahjong_cards", Json::array({31})}, {"upgrade", Json{{"mahjong_red_wild", 1}}}},
-         true, nullptr, nullptr},
+        {"an empty poker list", Json{{"poker_remove_cards", Json::array()}, {"gold", 5}}, true, nullptr,
+         nullptr},
+        {"stage talents go unexamined", Json{{"stage_upgrade", Json{{"poker_anything", 1}}}}, true, nullptr,
+         nullptr},
+        {"tiles are fine",
+         Json{{"mahjong_cards", Json::array({31})}, {"upgrade", Json{{"mahjong_red_wild", 1}}}}, true,
+         nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,18 +276,21 @@ TEST(MahjongSanitiser, KeepsOnlyRewardsThatWorkAtTheTable) {
 }
 
 TEST(MahjongSanitiser, FiltersWholeEventsOnlyAtTheSquarePatternTable) {
-    const Json reroll_only = Json{{"id", "x_reroll"},
-                                  {"title", "刻笔"},
-                                  {"choices", Json::array({Json{{"text", "学"}, {"effects", Json{{"upgrade", Json{{"reroll", 1}}}}}}})}};
+    const Json reroll_only =
+        Json{{"id", "x_reroll"},
+             {"title", "刻笔"},
+             {"choices",
+              Json::array({Json{{"text", "学"}, {"effects", Json{{"upgrade", Json{{"reroll", 1}}}}}}})}};
     EXPECT_TRUE(events::sanitize_event_for_mode(reroll_only, "mahjong").empty());
     EXPECT_EQ(events::sanitize_event_for_mode(reroll_only, "poker"), reroll_only);
     EXPECT_EQ(events::sanitize_event_for_mode(reroll_only, "scratch"), reroll_only);
 
-    const Json mixed = Json{{"id", "x_mixed"},
-                            {"weight", 70},
-                            {"choices", Json::array({"not a choice",
-                                                     Json{{"text", "扑克"}, {"effects", Json{{"item", "poker_mulligan"}}}},
-                                                     Json{{"text", "离开"}, {"effects", Json::object()}}})}};
+    const Json mixed = Json{
+        {"id", "x_mixed"},
+        {"weight", 70},
+        {"choices",
+         Json::array({"not a choice", Json{{"text", "扑克"}, {"effects", Json{{"item", "poker_mulligan"}}}},
+                      Json{{"text", "离开"}, {"effects", Json::object()}}})}};
     const Json fit = events::sanitize_event_for_mode(mixed, "mahjong");
     EXPECT_EQ(jint(fit, "weight"), 70);
     EXPECT_EQ(choice_texts(fit), std::vector<std::string>{"离开"});
@@ -286,9 +299,10 @@ TEST(MahjongSanitiser, FiltersWholeEventsOnlyAtTheSquarePatternTable) {
     EXPECT_TRUE(events::sanitize_event_for_mode(Json{{"id", "x"}}, "mahjong").empty());
 
     const std::vector<std::pair<std::string, std::string>> labels = {
-        {"merchant_friend", "报价"}, {"next_reroll", "下回合重拓"}, {"mahjong_seven_pairs", "对子"},
-        {"mahjong_sequence_bonus", "顺子"}, {"mahjong_triplet_bonus", "刻子"}, {"fire_eye", "偷看"},
-        {"mahjong_wan_pack", "方纹"}, {"gold_one", "通用"}};
+        {"merchant_friend", "报价"},       {"next_reroll", "下回合重拓"},
+        {"mahjong_seven_pairs", "对子"},   {"mahjong_sequence_bonus", "顺子"},
+        {"mahjong_triplet_bonus", "刻子"}, {"fire_eye", "偷看"},
+        {"mahjong_wan_pack", "方纹"},      {"gold_one", "通用"}};
     for (const auto& [id, label] : labels) EXPECT_EQ(events::_mahjong_upgrade_label(id), label) << id;
 }
 
@@ -347,16 +361,18 @@ class Discoveries : public ::testing::Test {
 };
 
 TEST_F(Discoveries, WeightsShrinkAtTheCardTablesByWhatTheyGrant) {
-    const Json relic_pool = Json::array({Json{{"effects", Json{{"stage_points", 1}}}},
-                                         Json{{"effects", Json{{"upgrade", Json{{"mahjong_relic_gold_toad", 1}}}}}}});
+    const Json relic_pool =
+        Json::array({Json{{"effects", Json{{"stage_points", 1}}}},
+                     Json{{"effects", Json{{"upgrade", Json{{"mahjong_relic_gold_toad", 1}}}}}}});
     auto record = [](const char* id, Json weight, Json choices) {
         Json r = Json{{"id", id}, {"choices", std::move(choices)}};
         if (!weight.is_null()) r["weight"] = weight;
         return r;
     };
-    const Json fusion_choices = Json::array(
-        {Json{{"effects", Json{{"gold", -40}, {"poker_remove_cards", Json::array({Json::object()})},
-                               {"poker_special_cards", Json::array({Json::object()})}}}}});
+    const Json fusion_choices =
+        Json::array({Json{{"effects", Json{{"gold", -40},
+                                           {"poker_remove_cards", Json::array({Json::object()})},
+                                           {"poker_special_cards", Json::array({Json::object()})}}}}});
     struct Case {
         const char* mode;
         const char* kind;
@@ -366,26 +382,33 @@ TEST_F(Discoveries, WeightsShrinkAtTheCardTablesByWhatTheyGrant) {
     const std::vector<Case> cases = {
         {"scratch", "table", record("table_x", 100, relic_pool), 100},
         {"poker", "cards", record("poker_mystic_fusion", 85, fusion_choices), 33},
-        {"poker", "cards", record("poker_relic_x", nullptr,
-                                  Json::array({Json{{"effects", Json{{"upgrade", Json{{"poker_relic_x", 1}}}}}}})),
+        {"poker", "cards",
+         record("poker_relic_x", nullptr,
+                Json::array({Json{{"effects", Json{{"upgrade", Json{{"poker_relic_x", 1}}}}}}})),
          34},
-        {"poker", "cards", record("poker_tool_crate", 90, Json::array({Json{{"effects", Json{{"item", "poker_mulligan"}}}}})),
+        {"poker", "cards",
+         record("poker_tool_crate", 90, Json::array({Json{{"effects", Json{{"item", "poker_mulligan"}}}}})),
          77},
-        {"poker", "cards", record("poker_plain", 100, Json::array({Json{{"effects", Json{{"gold", 5}}}}})), 70},
-        {"poker", "table", record("table_x", 100, Json::array({Json{{"effects", Json{{"upgrade", Json{{"a", 1}}}}}}})),
-         65},
+        {"poker", "cards", record("poker_plain", 100, Json::array({Json{{"effects", Json{{"gold", 5}}}}})),
+         70},
+        {"poker", "table",
+         record("table_x", 100, Json::array({Json{{"effects", Json{{"upgrade", Json{{"a", 1}}}}}}})), 65},
         {"poker", "ledger", record("ledger_x", 100, relic_pool), 36},
-        {"poker", "alley", record("alley_x", 100, Json::array({Json{{"effects", Json{{"poker_cards", Json::array()}}}}})),
-         50},
-        {"mahjong", "cards", record("mahjong_red_zhong_temple", 105,
-                                    Json::array({Json{{"effects", Json{{"upgrade", Json{{"mahjong_red_wild", 1}}}}}}})),
+        {"poker", "alley",
+         record("alley_x", 100, Json::array({Json{{"effects", Json{{"poker_cards", Json::array()}}}}})), 50},
+        {"mahjong", "cards",
+         record("mahjong_red_zhong_temple", 105,
+                Json::array({Json{{"effects", Json{{"upgrade", Json{{"mahjong_red_wild", 1}}}}}}})),
          44},
         // 0.7 x 0.65 is a hair under 0.455 in doubles, so 100 weighs 45, not 46.
-        {"mahjong", "cards", record("mahjong_tiles", 100, Json::array({Json{{"effects", Json{{"mahjong_cards", Json::array({3})}}}}})),
+        {"mahjong", "cards",
+         record("mahjong_tiles", 100,
+                Json::array({Json{{"effects", Json{{"mahjong_cards", Json::array({3})}}}}})),
          45},
         {"mahjong", "alley", record("mahjong_alley_x", 100, relic_pool), 20},
         {"mahjong", "table", record("mahjong_table_x", 1, relic_pool), 1},
-        {"mahjong", "ledger", record("ledger_plain", 100, Json::array({Json{{"effects", Json{{"gold", 5}}}}})), 100},
+        {"mahjong", "ledger",
+         record("ledger_plain", 100, Json::array({Json{{"effects", Json{{"gold", 5}}}}})), 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.kind + " " + jtext(c.event, "id"));
@@ -412,9 +435,11 @@ TEST_F(Discoveries, TheRuneTableCardsPoolAddsTheDeckEvents) {
     EXPECT_EQ(jint(fusion, "weight"), 33);
     EXPECT_EQ(jint(trimmer, "weight"), 33);
     EXPECT_EQ(jtext(pool[pool.size() - 2], "id"), "poker_mystic_fusion");
-    EXPECT_EQ(jint(find_event(pool, "mahjong_old_tile_box"), "weight"), 0) << "no tile encounter at the rune table";
+    EXPECT_TRUE(find_event(pool, "mahjong_old_tile_box").empty())
+        << "no tile encounter at the rune table";
     g.game_mode = "mahjong";
-    EXPECT_EQ(jint(find_event(g._discovery_event_catalog("cards"), "mahjong_red_zhong_temple"), "weight"), 44);
+    EXPECT_EQ(jint(find_event(g._discovery_event_catalog("cards"), "mahjong_red_zhong_temple"), "weight"),
+              44);
 }
 
 TEST_F(Discoveries, OneExplorationPerRoundThenTheButtonsCloseWithTheReason) {
@@ -459,6 +484,11 @@ TEST_F(Discoveries, OneExplorationPerRoundThenTheButtonsCloseWithTheReason) {
     EXPECT_EQ(g.round_index, 4);
     EXPECT_EQ(g.discovery_count_this_round, 0);
     EXPECT_FALSE(g.discovery_used_this_round);
+    // A stale button pressed on the live ticket of the new round does nothing.
+    g.press(Action::with_id("_open_discovery_event", "table"));
+    EXPECT_FALSE(g._has_active_between_round_event());
+    EXPECT_FALSE(g.shop_active);
+    EXPECT_EQ(g.discovery_count_this_round, 0);
 }
 
 TEST_F(Discoveries, AnExtraDiscoveryAllowsTwoInOneRest) {
@@ -504,7 +534,8 @@ TEST_F(Discoveries, TheDeckEntranceOpensOnlyOnEvenRoundsOfTheCardTables) {
             EXPECT_EQ(cards->action.id, "cards");
             const bool even = round % 2 == 0;
             EXPECT_EQ(cards->enabled, even);
-            const bool says_wait = cards->text.find("\n命匣还没攒出新东西，下回合再搜。") != std::string::npos;
+            const bool says_wait =
+                cards->text.find("\n命匣还没攒出新东西，下回合再搜。") != std::string::npos;
             EXPECT_EQ(says_wait, !even);
             for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(buttons[i]->enabled);
             if (!even) {
@@ -524,7 +555,8 @@ TEST_F(Discoveries, SquarePatternEntrancesChangeNamesEveryRound) {
     auto names = [&](int64_t round) {
         rest_at("mahjong", round);
         std::vector<std::string> out;
-        for (const Entry* b : by_op("_open_discovery_event")) out.push_back(b->text.substr(0, b->text.find('\n')));
+        for (const Entry* b : by_op("_open_discovery_event"))
+            out.push_back(b->text.substr(0, b->text.find('\n')));
         return out;
     };
     // Each entrance takes the name at (round + its offset) in its own rotation.
@@ -567,9 +599,9 @@ TEST_F(Discoveries, LayerContractsOpenOnTheirRoundsOnce) {
         int64_t round;
         bool open;
     };
-    const std::vector<Case> cases = {{"scratch", 4, false}, {"scratch", 5, true},  {"scratch", 10, true},
+    const std::vector<Case> cases = {{"scratch", 4, false}, {"scratch", 5, true},   {"scratch", 10, true},
                                      {"scratch", 15, true}, {"scratch", 20, false}, {"poker", 5, true},
-                                     {"poker", 10, true},   {"poker", 15, false},  {"mahjong", 15, true},
+                                     {"poker", 10, true},   {"poker", 15, false},   {"mahjong", 15, true},
                                      {"mahjong", 25, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.round));

@@ -7,7 +7,7 @@
 #include "core/game/scratch_game.h"
 #include "core/platform/global_random.h"
 #include "core/platform/utf8.h"
-#include "test_support.h"
+#include "game_fixture.h"
 
 namespace cindermoth {
 namespace {
@@ -25,26 +25,12 @@ class LoanAccount : public ::testing::Test {
 
     // A settled digit round past the first rest, with the rest screen up.
     void at_rest(int64_t round, int64_t gold) {
-        g.selected_difficulty = "easy";
-        g.game_mode = "scratch";
-        g.round_index = round;
-        g.talent_intro_seen = true;
-        g.round_resolved = true;
-        g.cell_values = {1, 2, 3, 4, 5, 6};
-        g.revealed_cells.assign(6, true);
-        g._pad_cell_lists();
+        testing::settled_digit_round(g, round);
         g.gold = gold;
-        // No event waits at this rest (a due merchant would hide the loan rows).
-        g.between_round_event_resolved = true;
         g._show_talent_shop();
     }
 
-    const Entry* shop_entry(const std::string& op) const {
-        for (const Entry& e : g.ui.shop_options.entries) {
-            if (e.kind == EntryKind::Button && e.action.op == op) return &e;
-        }
-        return nullptr;
-    }
+    const Entry* shop_entry(const std::string& op) const { return testing::shop_button(g, op); }
     bool shop_has_text(const std::string& text) const {
         for (const Entry& e : g.ui.shop_options.entries) {
             if (e.text == text) return true;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/game/scratch_game.h"
-#include "test_support.h"
+#include "game_fixture.h"
 
 namespace cindermoth {
 namespace {
@@ -32,20 +32,12 @@ class MahjongOfferTest : public ::testing::Test {
     void Board(const std::vector<int64_t>& tiles, const Faces& variants,
                const std::vector<int64_t>& revealed) {
         const auto n = static_cast<std::size_t>(game._active_cell_count());
-        game.cell_values = tiles;
-        game.cell_values.resize(n, 32);
-        game.card_variants = variants;
-        game.card_variants.resize(n);
-        game.card_suits.assign(n, "");
-        game.revealed_cells.assign(n, false);
-        game.peeked_cells.assign(n, false);
-        game.suit_peeked_cells.assign(n, false);
-        game.hidden_from_merchant.assign(n, false);
-        game.scratched_count = 0;
-        for (const int64_t i : revealed) {
-            game.revealed_cells[static_cast<std::size_t>(i)] = true;
-            ++game.scratched_count;
-        }
+        std::vector<int64_t> all_tiles = tiles;
+        all_tiles.resize(n, 32);
+        Faces all_faces = variants;
+        all_faces.resize(n);
+        testing::lay_cells_showing(game, std::move(all_tiles), std::vector<std::string>(n, ""), std::move(all_faces),
+                                   revealed);
     }
 
     static std::vector<int64_t> Cells(int64_t count) {

@@ -7,7 +7,7 @@
 
 #include "core/game/scratch_game.h"
 #include "core/platform/global_random.h"
-#include "test_support.h"
+#include "game_fixture.h"
 
 namespace cindermoth {
 namespace {
@@ -21,10 +21,8 @@ class PairMagnet : public ::testing::Test {
     ScratchGame game{dir.path()};
 
     void SetUp() override {
-        game.onboarding_tutorial_done = true;
-        game.fast_story_mode = true;
+        testing::quiet_start(game, 0x5eed);
         game.ui.game_root.visible = true;
-        game.rng.set_state(0x5eed);
     }
 
     // A round in play on the given table; the first `revealed` cells are shown.
@@ -32,16 +30,7 @@ class PairMagnet : public ::testing::Test {
         game.game_mode = mode;
         game.shop_active = false;
         game.round_resolved = false;
-        game.cell_values = values;
-        const auto n = values.size();
-        game.card_suits.assign(n, mode == "poker" ? "黑桃" : "");
-        game.card_variants.assign(n, "");
-        game.revealed_cells.assign(n, false);
-        game.peeked_cells.assign(n, false);
-        game.suit_peeked_cells.assign(n, false);
-        game.hidden_from_merchant.assign(n, false);
-        for (int64_t i = 0; i < revealed; ++i) game.revealed_cells[static_cast<std::size_t>(i)] = true;
-        game.scratched_count = revealed;
+        testing::lay_digits(game, values, revealed, mode == "poker" ? "黑桃" : "");
         game.merchant_overrides.clear();
         game.merchant_offer_visible = false;
         game.negotiation_used = false;
@@ -52,11 +41,7 @@ class PairMagnet : public ::testing::Test {
         game._update_offer();
     }
 
-    Captions captions() const {
-        Captions out;
-        for (const auto& e : game.ui.special_options.entries) out.push_back(e.text);
-        return out;
-    }
+    Captions captions() const { return testing::panel_captions(game); }
     const std::string& log() const { return game.ui.log_label.text; }
     void use_magnet() { game.press(Action::with_id("_use_item", "pair_magnet")); }
 };

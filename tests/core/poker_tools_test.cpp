@@ -7,17 +7,12 @@
 #include <vector>
 
 #include "core/game/scratch_game.h"
-#include "test_support.h"
+#include "game_fixture.h"
 
 namespace cindermoth {
 
-[[maybe_unused]] static void PrintTo(const ScratchGame::PokerCard& c, std::ostream* os) {
-    *os << c.rank << "|" << c.suit << "|" << c.variant;
-}
-
 namespace {
 
-using testing::TempDir;
 using Card = ScratchGame::PokerCard;
 using Captions = std::vector<std::string>;
 
@@ -25,38 +20,16 @@ using Captions = std::vector<std::string>;
 const std::vector<Card> kTicket{{2, "黑桃", ""}, {2, "红心", ""},  {5, "方片", ""},  {7, "梅花", ""},
                                 {9, "黑桃", ""}, {11, "红心", ""}, {12, "方片", ""}, {13, "梅花", ""}};
 
-class PokerTools : public ::testing::Test {
+class PokerTools : public testing::PokerTable {
   public:
-    TempDir dir;
-    ScratchGame game{dir.path()};
-
     void SetUp() override {
-        game.onboarding_tutorial_done = true;
-        game.fast_story_mode = true;
+        PokerTable::SetUp();
         game.ui.game_root.visible = true;
-        game.rng.set_state(0x5eed);
-        game.game_mode = "poker";
         board(kTicket, 3);
     }
 
     void board(const std::vector<Card>& cards, int64_t revealed) {
-        game.shop_active = false;
-        game.round_resolved = false;
-        game.cell_values.clear();
-        game.card_suits.clear();
-        game.card_variants.clear();
-        for (const Card& c : cards) {
-            game.cell_values.push_back(c.rank);
-            game.card_suits.push_back(c.suit);
-            game.card_variants.push_back(c.variant);
-        }
-        const auto n = cards.size();
-        game.revealed_cells.assign(n, false);
-        game.peeked_cells.assign(n, false);
-        game.suit_peeked_cells.assign(n, false);
-        game.hidden_from_merchant.assign(n, false);
-        for (int64_t i = 0; i < revealed; ++i) game.revealed_cells[static_cast<std::size_t>(i)] = true;
-        game.scratched_count = revealed;
+        PokerTable::board(cards, revealed);
         // A fresh ticket: nothing set on its cards yet.
         game.poker_final_rank_overrides.clear();
         game.poker_final_suit_overrides.clear();
@@ -66,29 +39,11 @@ class PokerTools : public ::testing::Test {
         game._update_cells();
     }
 
-    void keep_only(const std::vector<Card>& kept) {
-        for (const std::string& suit : ScratchGame::POKER_SUITS) {
-            for (int64_t rank = 1; rank <= 13; ++rank) {
-                const bool keep = std::any_of(kept.begin(), kept.end(), [&](const Card& c) {
-                    return c.rank == rank && c.suit == suit;
-                });
-                if (!keep) game._remove_poker_card_copy(rank, suit);
-            }
-        }
-    }
-
-    Card cell(int64_t i) const {
-        return Card{game._cell_value(i), game._cell_suit(i), game._cell_variant(i)};
-    }
     Card final_card(int64_t i) const {
         return Card{game._poker_final_rank(i), game._poker_final_suit(i), game._poker_final_variant(i)};
     }
 
-    Captions captions() const {
-        Captions out;
-        for (const auto& e : game.ui.special_options.entries) out.push_back(e.text);
-        return out;
-    }
+    Captions captions() const { return testing::panel_captions(game); }
     bool offers(const std::string& caption) const {
         const Captions c = captions();
         return std::find(c.begin(), c.end(), caption) != c.end();

@@ -5,62 +5,19 @@
 #include <vector>
 
 #include "core/game/scratch_game.h"
-#include "test_support.h"
+#include "game_fixture.h"
 
 namespace cindermoth {
 
-[[maybe_unused]] static void PrintTo(const ScratchGame::PokerCard& c, std::ostream* os) {
-    *os << c.rank << "|" << c.suit << "|" << c.variant;
-}
-
 namespace {
 
-using testing::TempDir;
 using Card = ScratchGame::PokerCard;
 
-class PokerTruth : public ::testing::Test {
+class PokerTruth : public testing::PokerTable {
   protected:
-    TempDir dir;
-    ScratchGame game{dir.path()};
-
     void SetUp() override {
-        game.onboarding_tutorial_done = true;
-        game.fast_story_mode = true;
-        game.rng.set_state(0x5eed);
-        game.game_mode = "poker";
+        PokerTable::SetUp();
         game.round_index = 3;
-    }
-
-    // Every plain card leaves the deck except these.
-    void keep_only(const std::vector<Card>& kept) {
-        for (const std::string& suit : ScratchGame::POKER_SUITS) {
-            for (int64_t rank = 1; rank <= 13; ++rank) {
-                const bool keep = std::any_of(kept.begin(), kept.end(), [&](const Card& c) {
-                    return c.rank == rank && c.suit == suit;
-                });
-                if (!keep) game._remove_poker_card_copy(rank, suit);
-            }
-        }
-    }
-
-    void board(const std::vector<Card>& cards, int64_t revealed) {
-        game.shop_active = false;
-        game.round_resolved = false;
-        game.cell_values.clear();
-        game.card_suits.clear();
-        game.card_variants.clear();
-        for (const Card& c : cards) {
-            game.cell_values.push_back(c.rank);
-            game.card_suits.push_back(c.suit);
-            game.card_variants.push_back(c.variant);
-        }
-        const auto n = cards.size();
-        game.revealed_cells.assign(n, false);
-        game.peeked_cells.assign(n, false);
-        game.suit_peeked_cells.assign(n, false);
-        game.hidden_from_merchant.assign(n, false);
-        for (int64_t i = 0; i < revealed; ++i) game.revealed_cells[static_cast<std::size_t>(i)] = true;
-        game.scratched_count = revealed;
     }
 
     int64_t prize_of(const std::vector<Card>& cards) const {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,22 +12,9 @@ namespace cindermoth {
 namespace {
 
 using testing::TempDir;
-
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void write_text(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::filesystem::path fixture(const std::string& name) {
-    return std::filesystem::path(CINDERMOTH_TEST_DATA_DIR) / "saves" / name;
-}
+using testing::fixture;
+using testing::read_text;
+using testing::write_text;
 
 Json meta_record(const std::string& id) {
     ScratchGame g{std::filesystem::temp_directory_path()};

@@ -6,7 +6,7 @@
 
 #include "core/game/scratch_game.h"
 #include "core/platform/hash.h"
-#include "test_support.h"
+#include "game_fixture.h"
 
 namespace cindermoth {
 namespace {
@@ -20,16 +20,7 @@ class QuoteTest : public ::testing::Test {
     void deal(const std::vector<int64_t>& digits, std::size_t shown) {
         game.game_mode = "scratch";
         game.selected_difficulty = "normal";
-        game.cell_values = digits;
-        const std::size_t n = digits.size();
-        game.revealed_cells.assign(n, false);
-        for (std::size_t i = 0; i < shown && i < n; ++i) game.revealed_cells[i] = true;
-        game.peeked_cells.assign(n, false);
-        game.suit_peeked_cells.assign(n, false);
-        game.hidden_from_merchant.assign(n, false);
-        game.card_variants.assign(n, "");
-        game.card_suits.assign(n, "");
-        game.scratched_count = static_cast<int64_t>(shown);
+        testing::lay_digits(game, digits, static_cast<int64_t>(shown));
     }
 };
 

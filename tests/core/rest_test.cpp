@@ -6,7 +6,7 @@
 
 #include "core/game/scratch_game.h"
 #include "core/platform/global_random.h"
-#include "test_support.h"
+#include "game_fixture.h"
 
 namespace cindermoth {
 namespace {
@@ -24,16 +24,7 @@ class RestScreen : public ::testing::Test {
 
     // A settled digit round in the middle of the stage, past the first rest.
     void settled_round(int64_t round) {
-        g.selected_difficulty = "easy";
-        g.game_mode = "scratch";
-        g.round_index = round;
-        g.talent_intro_seen = true;
-        g.round_resolved = true;
-        g.cell_values = {1, 2, 3, 4, 5, 6};
-        g.revealed_cells.assign(6, true);
-        g._pad_cell_lists();
-        // No event waits at this rest unless a test sets one (a due merchant would).
-        g.between_round_event_resolved = true;
+        testing::settled_digit_round(g, round);
     }
 
     std::vector<const Entry*> buttons() const {
@@ -43,12 +34,7 @@ class RestScreen : public ::testing::Test {
         }
         return out;
     }
-    const Entry* button(const std::string& op) const {
-        for (const Entry* e : buttons()) {
-            if (e->action.op == op) return e;
-        }
-        return nullptr;
-    }
+    const Entry* button(const std::string& op) const { return testing::shop_button(g, op); }
     void press_first_card() {
         ASSERT_TRUE(g.ui.talent_popup.visible);
         ASSERT_FALSE(g.ui.talent_popup.content.entries.empty());

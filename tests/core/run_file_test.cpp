@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,22 +12,9 @@ namespace cindermoth {
 namespace {
 
 using testing::TempDir;
-
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void write_text(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::filesystem::path fixture(const std::string& name) {
-    return std::filesystem::path(CINDERMOTH_TEST_DATA_DIR) / "saves" / name;
-}
+using testing::fixture;
+using testing::read_text;
+using testing::write_text;
 
 // The file's keys, in the order the file holds them.
 const std::vector<std::string> kRunKeys = {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/game/scratch_game.h"
-#include "test_support.h"
+#include "game_fixture.h"
 
 namespace cindermoth {
 namespace {
@@ -24,16 +24,7 @@ class SettlementTest : public ::testing::Test {
 
     // A digit ticket in play whose first `shown` cells are revealed, priced.
     void deal(const std::vector<int64_t>& digits, std::size_t shown) {
-        const std::size_t n = digits.size();
-        game.cell_values = digits;
-        game.revealed_cells.assign(n, false);
-        for (std::size_t i = 0; i < shown && i < n; ++i) game.revealed_cells[i] = true;
-        game.peeked_cells.assign(n, false);
-        game.suit_peeked_cells.assign(n, false);
-        game.hidden_from_merchant.assign(n, false);
-        game.card_variants.assign(n, "");
-        game.card_suits.assign(n, "");
-        game.scratched_count = static_cast<int64_t>(shown);
+        testing::lay_digits(game, digits, static_cast<int64_t>(shown));
         game.shop_active = false;
         game.round_resolved = false;
         game._update_offer();

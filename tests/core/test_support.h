@@ -1,9 +1,12 @@
 #pragma once
-// A fresh temporary data directory per test, removed afterwards.
+// A fresh temporary data directory per test, removed afterwards, and plain file
+// helpers for tests that read or damage what the game wrote.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace cindermoth::testing {
@@ -27,5 +30,22 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+inline std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline void write_text(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// A checked-in save file, damaged or from an older build.
+inline std::filesystem::path fixture(const std::string& name) {
+    return std::filesystem::path(CINDERMOTH_TEST_DATA_DIR) / "saves" / name;
+}
 
 }  // namespace cindermoth::testing

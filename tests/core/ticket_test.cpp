@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/game/scratch_game.h"
-#include "test_support.h"
+#include "game_fixture.h"
 
 namespace cindermoth {
 namespace {
@@ -19,23 +19,13 @@ class TicketTest : public ::testing::Test {
     ScratchGame game{dir.path()};
 
     void SetUp() override {
-        game.onboarding_tutorial_done = true;
-        game.fast_story_mode = true;
-        game.rng.set_state(0x0ddba11ULL);
+        testing::quiet_start(game, 0x0ddba11ULL);
     }
 
     // An open digit round with the given digits, nothing revealed or peeked.
     void deal(const std::vector<int64_t>& digits) {
         game._start_round();
-        game.cell_values = digits;
-        const auto n = digits.size();
-        game.card_suits.assign(n, "");
-        game.card_variants.assign(n, "");
-        game.revealed_cells.assign(n, false);
-        game.peeked_cells.assign(n, false);
-        game.suit_peeked_cells.assign(n, false);
-        game.hidden_from_merchant.assign(n, false);
-        game.scratched_count = 0;
+        testing::lay_digits(game, digits, 0);
     }
 
     int64_t peeked() const { return std::count(game.peeked_cells.begin(), game.peeked_cells.end(), true); }

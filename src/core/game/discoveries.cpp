@@ -43,10 +43,18 @@ struct RotatingEntry {
     const char* desc;
 };
 constexpr std::array<RotatingEntry, 4> kMahjongEntries = {{
-    {"table", {"听契台闲谈", "观察契客风", "坐一圈暗台", "听风观纹"}, "听契客闲谈，寻找纹路、遗物和台边线索。"},
-    {"alley", {"探雨巷旧摊", "走后门旧巷", "寻巷口旧摊", "访夜雨旧客"}, "离开灯光，寻找高风险遗物、旧匠人和隐秘交换。"},
-    {"ledger", {"翻旧账本", "查命契工坊账册", "问柜台旧账", "翻烛河旧约"}, "查找契约、契印和命匣相关的机会。"},
-    {"cards", {"寻访命阵旧闻", "问旧日契客", "听契台传闻", "探失踪契客"}, "更容易遇到方纹命匣、遗物和人物相关事件。"},
+    {"table",
+     {"听契台闲谈", "观察契客风", "坐一圈暗台", "听风观纹"},
+     "听契客闲谈，寻找纹路、遗物和台边线索。"},
+    {"alley",
+     {"探雨巷旧摊", "走后门旧巷", "寻巷口旧摊", "访夜雨旧客"},
+     "离开灯光，寻找高风险遗物、旧匠人和隐秘交换。"},
+    {"ledger",
+     {"翻旧账本", "查命契工坊账册", "问柜台旧账", "翻烛河旧约"},
+     "查找契约、契印和命匣相关的机会。"},
+    {"cards",
+     {"寻访命阵旧闻", "问旧日契客", "听契台传闻", "探失踪契客"},
+     "更容易遇到方纹命匣、遗物和人物相关事件。"},
 }};
 
 struct LayerContract {
@@ -60,56 +68,52 @@ struct LayerContract {
 
 constexpr std::array<LayerContract, 5> kCommonContracts = {{
     {"黑伞旧印",
-     "遗物：黑伞借贷额度+1000，借贷利息固定为每回合10%；签下即借满额度，符纹台与方纹台开局再借满；欠着黑伞时休整不能还款，只在大关结束时结清。",
-     "夹缝里伸出一把收拢的黑伞，伞柄上挂着一枚旧印。印落在你掌心时，钱袋已经沉了下去，像是有人提前替你把债装满。",
+     "遗物：黑伞借贷额度+1000，借贷利息固定为每回合10%"
+     "；签下即借满额度，符纹台与方纹台开局再借满；欠着黑伞时休整不能还款，只在大关结束时结清。",
+     "夹缝里伸出一把收拢的黑伞，伞柄上挂着一枚旧印。印落在你掌心时，钱袋已经沉了下去，像是有人提前替你把债装"
+     "满。",
      "relic_black_umbrella_badge", nullptr, true},
     {"取印者的凭印",
      "遗物：每次结算收益超过200时，取印奖励+10并把累计奖励一次付清；代价是第2回合起每份命契贵30灵印。",
      "一枚磨得发亮的凭印从缝里滚出来，背面刻着一行小字：赢过的人，要为下一张契多付一点。",
      "relic_winner_chip", nullptr, false},
-    {"66大顺",
-     "遗物：每次发契后第一格固定：数字6；符纹为6点普通牌，保留花色；方纹为六万普通牌。",
+    {"66大顺", "遗物：每次发契后第一格固定：数字6；符纹为6点普通牌，保留花色；方纹为六万普通牌。",
      "两粒骰子从夹层里落下，转了很久，最后都停在六点。缝里有人轻笑：顺是顺，可别以为一直顺。",
      "relic_sixty_six", nullptr, false},
-    {"锋利刻笔",
-     "遗物：每回合多一次重拓；代价是道具携带上限-1。",
-     "一支刻笔从暗缝里递出，笔锋冷得割手。你接过它时，腰间的道具袋好像紧了一圈。",
-     "relic_sharp_scraper", nullptr, false},
-    {"铁算盘的旧盘珠",
-     "遗物：商人报价倍率+0.4。",
-     "一颗磨圆的旧算盘珠滚到你手边。远处陆铁算盘的算盘顿了一下，像是少了一颗珠子。",
-     "relic_old_abacus_bead", nullptr, false},
+    {"锋利刻笔", "遗物：每回合多一次重拓；代价是道具携带上限-1。",
+     "一支刻笔从暗缝里递出，笔锋冷得割手。你接过它时，腰间的道具袋好像紧了一圈。", "relic_sharp_scraper",
+     nullptr, false},
+    {"铁算盘的旧盘珠", "遗物：商人报价倍率+0.4。",
+     "一颗磨圆的旧算盘珠滚到你手边。远处陆铁算盘的算盘顿了一下，像是少了一颗珠子。", "relic_old_abacus_bead",
+     nullptr, false},
 }};
 
 constexpr std::array<LayerContract, 7> kDigitContracts = {{
-    {"伪契印泥",
-     "遗物：每回合多一次假面数字；代价是道具携带上限-2。",
+    {"伪契印泥", "遗物：每回合多一次假面数字；代价是道具携带上限-2。",
      "一盒暗红的印泥推到你面前，盒盖上印着半个你的名字。工坊说，骗人的东西总要占地方。",
      "relic_fake_ticket_ink", nullptr, false},
     {"圣三一使徒",
      "本关临时天赋：数字按2、3、88、3、2、2的权重出现，3几乎占满命契；代价是本关不能探索，也不能再开夹层。",
-     "缝里传来三声低诵，一张写满了3的契券贴上你的手背。诵声说：信一个数字，就别再去找别的路。",
-     nullptr, "stage_trinity_apostle", false},
-    {"狂妄",
-     "本关临时天赋：开局不能偷看、不能重拓、未全揭前不能卖出；完整揭开的收益翻倍。",
-     "一只手从夹层里把你的偷看灯和刻笔都收走了，只留下一句话：既然敢赌，就揭到底。",
-     nullptr, "stage_arrogance", false},
-    {"操盘手",
-     "本关临时天赋：假面数字改写真实数字；代价是每份命契至少要付当前灵印的15%（向上取整）。",
-     "一枚旧筹码在缝口翻了个面。有人替你把数字改成了真的，顺手也在账上记下了你的身家。",
-     nullptr, "stage_operator", false},
-    {"投机者的把戏",
-     "本关临时天赋：每份命契多一格；代价是每份命契的价格翻倍。",
-     "一张比平常宽一格的契券从缝里滑出，价签也跟着多写了一倍。",
-     nullptr, "stage_speculator_trick", false},
+     "缝里传来三声低诵，一张写满了3的契券贴上你的手背。诵声说：信一个数字，就别再去找别的路。", nullptr,
+     "stage_trinity_apostle", false},
+    {"狂妄", "本关临时天赋：开局不能偷看、不能重拓、未全揭前不能卖出；完整揭开的收益翻倍。",
+     "一只手从夹层里把你的偷看灯和刻笔都收走了，只留下一句话：既然敢赌，就揭到底。", nullptr,
+     "stage_arrogance", false},
+    {"操盘手", "本关临时天赋：假面数字改写真实数字；代价是每份命契至少要付当前灵印的15%（向上取整）。",
+     "一枚旧筹码在缝口翻了个面。有人替你把数字改成了真的，顺手也在账上记下了你的身家。", nullptr,
+     "stage_operator", false},
+    {"投机者的把戏", "本关临时天赋：每份命契多一格；代价是每份命契的价格翻倍。",
+     "一张比平常宽一格的契券从缝里滑出，价签也跟着多写了一倍。", nullptr, "stage_speculator_trick", false},
     {"庄周梦蝶",
-     "本关临时天赋：已揭开的数字可以反复梦中重拓；同一回合每用一次，这格化为虚空、不再计分的概率提高5%，最高95%。",
-     "一只纸蝶从夹层里飞出，停在契券上。你一眨眼，揭开的数字像梦一样又合上了。",
-     nullptr, "stage_butterfly_dream", false},
+     "本关临时天赋：已揭开的数字可以反复梦中重拓；同一回合每用一次，这格化为虚空、不再计分的概率提高5%"
+     "，最高95%。",
+     "一只纸蝶从夹层里飞出，停在契券上。你一眨眼，揭开的数字像梦一样又合上了。", nullptr,
+     "stage_butterfly_dream", false},
     {"千篇一律",
-     "本关临时天赋：数字只按彼此相差不过1的最大一组计分，3、4、5、6、7个及以上分别得140、380、920、2200、3800，不如散号底价时按底价；代价是本关不能探索，也不能再开夹层。",
-     "夹缝里递出一叠一模一样的契券，连折痕都相同。工坊说：从今往后，你只需要认一种样子。",
-     nullptr, "stage_uniformity", false},
+     "本关临时天赋：数字只按彼此相差不过1的最大一组计分，3、4、5、6、7个及以上分别得140、380、920、2200、3800"
+     "，不如散号底价时按底价；代价是本关不能探索，也不能再开夹层。",
+     "夹缝里递出一叠一模一样的契券，连折痕都相同。工坊说：从今往后，你只需要认一种样子。", nullptr,
+     "stage_uniformity", false},
 }};
 
 constexpr const char* kLayerContractDesc =
@@ -157,17 +161,18 @@ void ScratchGame::_add_discovery_actions() {
     // The rest screen builds this section only once the event is answered.
     constexpr bool has_event = false;
     ui.shop_options.add(discovery_label("打听与寻迹", "#f6d06d"));
-    ui.shop_options.add(discovery_label(
-        "休整时可以主动行动一次。不同入口会偏向不同事件：契台偏人物与线索，后巷偏风险和遗物，账册偏契约规则；后续关卡还能改造命匣。",
-        "#eadcc2"));
+    ui.shop_options.add(
+        discovery_label("休整时可以主动行动一次。不同入口会偏向不同事件：契台偏人物与线索，后巷偏风险和遗物，"
+                        "账册偏契约规则；后续关卡还能改造命匣。",
+                        "#eadcc2"));
     const std::string reason = _discovery_block_reason(has_event);
     if (!reason.empty()) ui.shop_options.add(discovery_label(reason, "#f0a070"));
 
     if (_has_layer_contract_available()) {
-        ui.shop_options.add(discovery_button(
-            utf8::format("命契夹层\n第%lld回合夹层开缝：随机三份契约，只能签下一份。",
-                         static_cast<long long>(round_index)),
-            Action::of("_open_layer_contract_event"), !_stage_blocks_exploration()));
+        ui.shop_options.add(
+            discovery_button(utf8::format("命契夹层\n第%lld回合夹层开缝：随机三份契约，只能签下一份。",
+                                          static_cast<long long>(round_index)),
+                             Action::of("_open_layer_contract_event"), !_stage_blocks_exploration()));
     }
 
     const bool can_discover = _can_discover_this_round();
@@ -178,7 +183,8 @@ void ScratchGame::_add_discovery_actions() {
         if (onboarding_discovery_target_button < 0) {
             onboarding_discovery_target_button = static_cast<int64_t>(ui.shop_options.entries.size());
         }
-        ui.shop_options.add(discovery_button(name + "\n" + shown, Action::with_id("_open_discovery_event", kind),
+        ui.shop_options.add(discovery_button(name + "\n" + shown,
+                                             Action::with_id("_open_discovery_event", kind),
                                              can_discover && !deck_waits));
     };
     if (game_mode == "mahjong") {
@@ -195,7 +201,8 @@ void ScratchGame::_add_discovery_actions() {
     }
 }
 
-std::string ScratchGame::_rotating_discovery_name(const std::vector<std::string>& names, int64_t offset) const {
+std::string ScratchGame::_rotating_discovery_name(const std::vector<std::string>& names,
+                                                  int64_t offset) const {
     if (names.empty()) return "";
     const int64_t size = static_cast<int64_t>(names.size());
     // Saved round numbers can be anything; the remainder stays in range.
@@ -205,6 +212,9 @@ std::string ScratchGame::_rotating_discovery_name(const std::vector<std::string>
 }
 
 void ScratchGame::_open_discovery_event(const std::string& kind) {
+    // Only from the rest screen: a stale press arriving mid-round must not
+    // pull the rest screen over a live ticket.
+    if (!shop_active) return;
     if (!_can_discover_this_round() || _has_active_between_round_event()) return;
     if ((game_mode == "poker" || game_mode == "mahjong") && kind == "cards" && !_deck_discovery_available()) {
         _set_log(kDeckNotReady);
@@ -242,8 +252,8 @@ std::vector<Json> ScratchGame::_balance_discovery_events_for_mode(const std::vec
         Json copy = record;
         if (copy.is_object()) {
             const int64_t weight = jint(record, "weight", 100);
-            copy["weight"] =
-                std::max<int64_t>(1, rounded_weight(weight, _discovery_weight_multiplier_for_mode(record, kind)));
+            copy["weight"] = std::max<int64_t>(
+                1, rounded_weight(weight, _discovery_weight_multiplier_for_mode(record, kind)));
         }
         balanced.push_back(std::move(copy));
     }
@@ -261,7 +271,8 @@ double ScratchGame::_discovery_weight_multiplier_for_mode(const Json& event, con
         if (kind == "cards") {
             if (id_has("_relic_")) {
                 m *= 0.45;
-            } else if (id == "poker_mystic_fusion" || id == "poker_card_trimmer" || id == "poker_route_broker") {
+            } else if (id == "poker_mystic_fusion" || id == "poker_card_trimmer" ||
+                       id == "poker_route_broker") {
                 m *= 0.55;
             } else if (id == "poker_backroom_tool_bag" || id == "poker_tool_crate") {
                 m *= 0.85;
@@ -269,7 +280,8 @@ double ScratchGame::_discovery_weight_multiplier_for_mode(const Json& event, con
                 m *= 0.7;
             }
             if (_event_has_any_choice_effect(event, kPokerCardKeys)) m *= 0.7;
-            if (_event_has_any_choice_effect(event, {"upgrade", "random_upgrade_pool", "stage_points"})) m *= 0.75;
+            if (_event_has_any_choice_effect(event, {"upgrade", "random_upgrade_pool", "stage_points"}))
+                m *= 0.75;
         } else {
             if (_event_has_any_choice_effect(event, {"stage_points", "random_upgrade_pool"})) m *= 0.55;
             if (_event_has_choice_effect(event, "upgrade")) m *= 0.65;
@@ -346,7 +358,8 @@ std::vector<Json> ScratchGame::_layer_contract_choices() const {
     std::vector<const LayerContract*> open;
     auto consider = [&](const LayerContract& c) {
         // A contract already held is never offered twice.
-        if (any_level_held(upgrade_levels, c.upgrade) || any_level_held(stage_talent_upgrades, c.stage_upgrade)) {
+        if (any_level_held(upgrade_levels, c.upgrade) ||
+            any_level_held(stage_talent_upgrades, c.stage_upgrade)) {
             return;
         }
         open.push_back(&c);
@@ -369,18 +382,21 @@ std::vector<Json> ScratchGame::_layer_contract_choices() const {
 }
 
 void ScratchGame::_open_layer_contract_event() {
-    if (!_has_layer_contract_available() || _has_active_between_round_event() || _stage_blocks_exploration()) {
+    if (!shop_active) return;
+    if (!_has_layer_contract_available() || _has_active_between_round_event() ||
+        _stage_blocks_exploration()) {
         return;
     }
     const std::string key = _layer_contract_key();
     layer_contract_seen_rounds.set(key, true);
     Json choices = Json::array();
     for (Json& choice : _layer_contract_choices()) choices.push_back(std::move(choice));
-    _set_between_round_event(Json{{"id", "layer_contract_" + key},
-                                  {"title", utf8::format("命契夹层：第%lld回合", static_cast<long long>(round_index))},
-                                  {"desc", kLayerContractDesc},
-                                  {"weight", 999},
-                                  {"choices", std::move(choices)}});
+    _set_between_round_event(
+        Json{{"id", "layer_contract_" + key},
+             {"title", utf8::format("命契夹层：第%lld回合", static_cast<long long>(round_index))},
+             {"desc", kLayerContractDesc},
+             {"weight", 999},
+             {"choices", std::move(choices)}});
     _show_talent_shop();
 }
 

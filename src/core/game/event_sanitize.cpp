@@ -28,7 +28,8 @@ bool non_empty_array(const Json& effects, std::string_view key) {
 }  // namespace
 
 bool _is_mahjong_safe_item(std::string_view id) {
-    return id.empty() || id == "debt_charm" || id == "credit_ticket" || id == "peek_lamp" || id == "price_note";
+    return id.empty() || id == "debt_charm" || id == "credit_ticket" || id == "peek_lamp" ||
+           id == "price_note";
 }
 
 bool _is_mahjong_safe_upgrade(std::string_view id) {
@@ -85,7 +86,8 @@ Json _sanitize_choice_for_mahjong(const Json& choice) {
 }
 
 std::string _mahjong_upgrade_label(std::string_view id) {
-    if (id == "merchant_hint_small" || id == "merchant_hint" || id == "merchant_bonus" || id == "merchant_friend") {
+    if (id == "merchant_hint_small" || id == "merchant_hint" || id == "merchant_bonus" ||
+        id == "merchant_friend") {
         return "报价";
     }
     if (id == "next_reroll") return "下回合重拓";
@@ -102,7 +104,8 @@ std::string _mahjong_random_upgrade_result_text(const std::vector<std::string>& 
     std::vector<std::string> labels;
     for (const std::string& id : ids) {
         std::string label = _mahjong_upgrade_label(id);
-        if (std::find(labels.begin(), labels.end(), label) == labels.end()) labels.push_back(std::move(label));
+        if (std::find(labels.begin(), labels.end(), label) == labels.end())
+            labels.push_back(std::move(label));
     }
     std::string joined;
     for (const std::string& label : labels) {

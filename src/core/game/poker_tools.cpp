@@ -56,6 +56,12 @@ bool valid_rank(int64_t rank) {
     return rank >= ScratchGame::POKER_RANK_MIN && rank <= ScratchGame::POKER_RANK_MAX;
 }
 
+// The tools bought as upgrades work once per poker ticket, and only once owned.
+void start_upgrade_tool(ScratchGame& g, bool used, const char* upgrade, const char* mode) {
+    if (g.game_mode != "poker" || used || g.upgrade_levels.get(upgrade) <= 0) return;
+    g._start_poker_tool(mode);
+}
+
 template <class T>
 void put(std::vector<T>& list, int64_t index, T value) {
     const auto i = static_cast<std::size_t>(index);
@@ -129,23 +135,19 @@ void ScratchGame::_start_poker_deck_tool(const std::string& mode, const std::str
 }
 
 void ScratchGame::_use_poker_suit_ink() {
-    if (game_mode != "poker" || poker_suit_ink_used || upgrade_levels.get("poker_suit_ink") <= 0) return;
-    _start_poker_tool("suit_ink");
+    start_upgrade_tool(*this, poker_suit_ink_used, "poker_suit_ink", "suit_ink");
 }
 
 void ScratchGame::_use_poker_rank_up() {
-    if (game_mode != "poker" || poker_rank_up_used || upgrade_levels.get("poker_rank_up") <= 0) return;
-    _start_poker_tool("rank_up");
+    start_upgrade_tool(*this, poker_rank_up_used, "poker_rank_up", "rank_up");
 }
 
 void ScratchGame::_use_poker_rank_down() {
-    if (game_mode != "poker" || poker_rank_down_used || upgrade_levels.get("poker_rank_down") <= 0) return;
-    _start_poker_tool("rank_down");
+    start_upgrade_tool(*this, poker_rank_down_used, "poker_rank_down", "rank_down");
 }
 
 void ScratchGame::_use_poker_fake_card() {
-    if (game_mode != "poker" || poker_fake_used || upgrade_levels.get("poker_fake_card") <= 0) return;
-    _start_poker_tool("fake_card");
+    start_upgrade_tool(*this, poker_fake_used, "poker_fake_card", "fake_card");
 }
 
 void ScratchGame::_use_poker_ghost_choice() {
