@@ -23,34 +23,13 @@ uint64_t state_rolling(int64_t roll) {
     }
 }
 
-class DigitTools : public ::testing::Test {
+class DigitTools : public testing::ToolTable {
   protected:
-    TempDir dir;
-    ScratchGame game{dir.path()};
-
-    void SetUp() override {
-        testing::quiet_start(game, 0x5eed);
-        game.ui.game_root.visible = true;
-    }
-
-    // A round in play on the given table; the first `revealed` cells are shown.
     void deal(const std::vector<int64_t>& values, int64_t revealed, const std::string& mode = "scratch") {
-        game.game_mode = mode;
-        game.shop_active = false;
-        game.round_resolved = false;
-        testing::lay_digits(game, values, revealed, mode == "poker" ? "黑桃" : "");
-        game.merchant_overrides.clear();
+        fresh_ticket(values, revealed, mode);
         game.merchant_suit_overrides.clear();
-        game.merchant_offer_visible = false;
-        game.negotiation_used = false;
-        game.merchant_bargain_bonus = 0.0;
-        // A fresh ticket: no tool is left waiting from the case before.
-        game._clear_waiting_tool_modes();
         game._update_offer();
     }
-
-    Captions captions() const { return testing::panel_captions(game); }
-    const std::string& log() const { return game.ui.log_label.text; }
 };
 
 TEST_F(DigitTools, PanelOffersWhatCanBeUsedNow) {

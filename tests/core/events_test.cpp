@@ -340,6 +340,31 @@ TEST_F(Events, ShortPurseOpensTheLoanOfferAndAppliesNothing) {
     EXPECT_EQ(g.upgrade_levels.get("merchant_bonus"), 1);
 }
 
+TEST_F(Events, ARefusedLoanLeavesAWayBackToTheEvent) {
+    const Json bet = choice("押上一注", {{"gold", -45}}, "花45灵印");
+    g.gold = 20;
+    put(event("corner_bet", {bet, choice("走开", Json::object())}));
+    g.press(popup_button("押上一注")->action);
+    ASSERT_EQ(g.ui.story_popup.title, "黑伞放印人");
+    g.press(Action::of("_close_story_popup"));  // "先不借了"
+    EXPECT_FALSE(g.ui.story_popup.visible);
+
+    // The rest screen still waits on the event, and offers to bring it back.
+    const Entry* back = nullptr;
+    for (const Entry& e : g.ui.shop_options.entries) {
+        if (e.action.op == "_open_between_round_event_popup") back = &e;
+    }
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->enabled);
+    g.press(back->action);
+    EXPECT_TRUE(g.ui.story_popup.visible);
+    g._story_popup_skip_text();
+    ASSERT_NE(popup_button("走开"), nullptr);
+    g.press(popup_button("走开")->action);
+    EXPECT_TRUE(g.between_round_event_resolved);
+    EXPECT_EQ(g.gold, 20);
+}
+
 TEST_F(Events, ExactPurseIsEnough) {
     g.gold = 45;
     const Json bet = choice("押上一注", {{"gold", -45}});

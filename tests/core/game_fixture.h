@@ -43,7 +43,7 @@ inline void lay_hidden_cells(ScratchGame& g, std::vector<int64_t> values, std::v
     g.scratched_count = 0;
 }
 
-// ... and its first `revealed` cells shown.
+// A ticket of these cells whose first `revealed` are shown.
 inline void lay_cells(ScratchGame& g, std::vector<int64_t> values, std::vector<std::string> suits,
                       std::vector<std::string> variants, int64_t revealed) {
     const auto n = values.size();
@@ -52,7 +52,7 @@ inline void lay_cells(ScratchGame& g, std::vector<int64_t> values, std::vector<s
     g.scratched_count = revealed;
 }
 
-// ... and exactly the listed cells shown.
+// A ticket of these cells with exactly the listed ones shown.
 inline void lay_cells_showing(ScratchGame& g, std::vector<int64_t> values, std::vector<std::string> suits,
                               std::vector<std::string> variants, const std::vector<int64_t>& shown) {
     lay_hidden_cells(g, std::move(values), std::move(suits), std::move(variants));
@@ -87,6 +87,42 @@ inline void poker_board(ScratchGame& g, const std::vector<ScratchGame::PokerCard
     g.round_resolved = false;
     lay_cards(g, cards, revealed);
 }
+
+// What the tool panel offers, in its order.
+inline std::vector<std::string> panel_captions(const ScratchGame& g) {
+    std::vector<std::string> out;
+    for (const auto& e : g.ui.special_options.entries) out.push_back(e.text);
+    return out;
+}
+
+// A quiet game on screen in its own data directory, for the tool panel.
+class ToolTable : public ::testing::Test {
+  protected:
+    TempDir dir;
+    ScratchGame game{dir.path()};
+
+    void SetUp() override {
+        quiet_start(game, 0x5eed);
+        game.ui.game_root.visible = true;
+    }
+
+    // A round in play on the given table; the first `revealed` cells are shown.
+    // A fresh ticket: no merchant deal and no tool left waiting from the case before.
+    void fresh_ticket(const std::vector<int64_t>& values, int64_t revealed, const std::string& mode) {
+        game.game_mode = mode;
+        game.shop_active = false;
+        game.round_resolved = false;
+        lay_digits(game, values, revealed, mode == "poker" ? "黑桃" : "");
+        game.merchant_overrides.clear();
+        game.merchant_offer_visible = false;
+        game.negotiation_used = false;
+        game.merchant_bargain_bonus = 0.0;
+        game._clear_waiting_tool_modes();
+    }
+
+    std::vector<std::string> captions() const { return panel_captions(game); }
+    const std::string& log() const { return game.ui.log_label.text; }
+};
 
 // A quiet poker game in its own data directory.
 class PokerTable : public ::testing::Test {
@@ -142,12 +178,6 @@ inline const Entry* shop_button(const ScratchGame& g, const std::string& op) {
     return nullptr;
 }
 
-// What the tool panel offers, in its order.
-inline std::vector<std::string> panel_captions(const ScratchGame& g) {
-    std::vector<std::string> out;
-    for (const auto& e : g.ui.special_options.entries) out.push_back(e.text);
-    return out;
-}
 
 }  // namespace testing
 }  // namespace cindermoth

@@ -15,34 +15,16 @@ namespace {
 using testing::TempDir;
 using Captions = std::vector<std::string>;
 
-class PairMagnet : public ::testing::Test {
+class PairMagnet : public testing::ToolTable {
   protected:
-    TempDir dir;
-    ScratchGame game{dir.path()};
-
-    void SetUp() override {
-        testing::quiet_start(game, 0x5eed);
-        game.ui.game_root.visible = true;
-    }
-
-    // A round in play on the given table; the first `revealed` cells are shown.
+    // A round in play on the given table, with one pair magnet and no other item.
     void deal(const std::vector<int64_t>& values, int64_t revealed, const std::string& mode = "scratch") {
-        game.game_mode = mode;
-        game.shop_active = false;
-        game.round_resolved = false;
-        testing::lay_digits(game, values, revealed, mode == "poker" ? "黑桃" : "");
-        game.merchant_overrides.clear();
-        game.merchant_offer_visible = false;
-        game.negotiation_used = false;
-        game.merchant_bargain_bonus = 0.0;
-        game._clear_waiting_tool_modes();
+        fresh_ticket(values, revealed, mode);
         game.item_inventory.clear();
         game.item_inventory.set("pair_magnet", 1);
         game._update_offer();
     }
 
-    Captions captions() const { return testing::panel_captions(game); }
-    const std::string& log() const { return game.ui.log_label.text; }
     void use_magnet() { game.press(Action::with_id("_use_item", "pair_magnet")); }
 };
 

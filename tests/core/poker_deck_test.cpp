@@ -13,7 +13,6 @@ namespace cindermoth {
 namespace {
 
 using Card = ScratchGame::PokerCard;
-
 using PokerDeck = testing::PokerTable;
 
 int64_t copies_of(const std::vector<Card>& deck, int64_t rank, const std::string& suit) {

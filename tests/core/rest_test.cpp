@@ -100,9 +100,11 @@ TEST_F(RestScreen, APendingEventHidesTheRestOptions) {
     g._show_talent_shop();
     std::vector<std::string> texts;
     for (const auto& e : g.ui.shop_options.entries) texts.push_back(e.text);
-    ASSERT_EQ(texts.size(), 4u);
+    ASSERT_EQ(texts.size(), 5u);
     EXPECT_EQ(texts[3], "先处理弹出的事件。处理完成后，休整选项会重新出现。");
-    EXPECT_TRUE(buttons().empty());
+    // No rest option, only the way back to the event once its popup is closed.
+    ASSERT_EQ(buttons().size(), 1u);
+    EXPECT_EQ(buttons()[0]->action.op, "_open_between_round_event_popup");
     EXPECT_TRUE(g.ui.story_popup.visible);
     EXPECT_EQ(g.ui.story_popup.title, "失落的钱袋");
 

@@ -41,6 +41,7 @@ void ScratchGame::press(const Action& pressed) {
     if (a.op == "_use_regret_contract") return _use_regret_contract();
     // events.cpp
     if (a.op == "_choose_between_round_event") return _choose_between_round_event(a.record);
+    if (a.op == "_open_between_round_event_popup") return _open_between_round_event_popup();
     // discoveries.cpp
     if (a.op == "_open_discovery_event") return _open_discovery_event(a.id);
     if (a.op == "_open_layer_contract_event") return _open_layer_contract_event();

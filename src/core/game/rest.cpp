@@ -75,6 +75,10 @@ void ScratchGame::_show_talent_shop() {
     if (event_pending) {
         // The rest options come back once the event is answered.
         ui.shop_options.add(rest_label("先处理弹出的事件。处理完成后，休整选项会重新出现。", 14, "#f0c866"));
+        // The event popup can be closed without an answer (a refused loan
+        // offer for a choice's price); this brings it back instead of leaving
+        // the rest screen with nothing to press.
+        ui.shop_options.add(rest_button("回到眼前的事件\n看完再做决定", Action::of("_open_between_round_event_popup"), true));
         _update_cells();
         _update_hud();
         _auto_save_run();
