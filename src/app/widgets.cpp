@@ -164,15 +164,28 @@ void SkinButton::paintEvent(QPaintEvent*) {
         }
         return;
     }
+    // A face with more lines than its height holds (a peeked rune card names
+    // the glimpse, the suit and the rank) takes smaller type, down to a
+    // readable floor, instead of writing over its own frame.
+    double step = line_h;
+    if (total > content.height() + 0.5 && lines.size() > 1 && font().pixelSize() > 0) {
+        QFont small = font();
+        const int fitted = static_cast<int>(std::floor(font().pixelSize() * content.height() / total));
+        small.setPixelSize(std::max(11, std::min(font().pixelSize(), fitted)));
+        p.setFont(small);
+        step = std::min(QFontMetricsF(small).height(), std::max(small.pixelSize() * 1.05, content.height() / lines.size()));
+        y = content.center().y() - step * lines.size() / 2.0;
+    }
+    const QFontMetricsF used(p.font());
     for (const QString& line : lines) {
-        const QString shown = fm.elidedText(line, Qt::ElideRight, content.width());
+        const QString shown = used.elidedText(line, Qt::ElideRight, content.width());
         painted_lines_ << shown;
-        const QRectF line_rect(content.left(), y, content.width(), line_h);
+        const QRectF line_rect(content.left(), y + (step - used.height()) / 2.0, content.width(), used.height());
         p.setPen(shadow);
         p.drawText(line_rect.translated(look_.shadow_offset_x, look_.shadow_offset_y), Qt::AlignCenter, shown);
         p.setPen(ink);
         p.drawText(line_rect, Qt::AlignCenter, shown);
-        y += line_h;
+        y += step;
     }
 }
 

@@ -14,15 +14,6 @@ namespace {
 using testing::TempDir;
 using Captions = std::vector<std::string>;
 
-// A state of the run's generator whose next roll of 1..100 is `roll`.
-uint64_t state_rolling(int64_t roll) {
-    for (uint64_t s = 1;; ++s) {
-        Rng probe;
-        probe.set_state(s);
-        if (probe.randi_range(1, 100) == roll) return s;
-    }
-}
-
 class DigitTools : public testing::ToolTable {
   protected:
     void deal(const std::vector<int64_t>& values, int64_t revealed, const std::string& mode = "scratch") {
@@ -357,7 +348,7 @@ TEST_F(DigitTools, DreamRerollRisksVoidMoreWithEachUse) {
         EXPECT_TRUE(game.dream_reroll_mode);
 
         game.merchant_offer_visible = true;
-        game.rng.set_state(state_rolling(c.roll));
+        game.rng.set_state(testing::state_rolling(100, c.roll));
         game._on_cell_pressed(0);
         EXPECT_FALSE(game.merchant_offer_visible) << "a changed ticket needs a new quote";
         const int64_t chance = std::min<int64_t>(95, 5 * (c.earlier_uses + 1));
@@ -477,7 +468,7 @@ TEST_F(DigitTools, BargainBandsAndTheFriend) {
         game.merchant_offer_visible = true;
         game._update_offer();
         const int64_t offer_before = game.current_offer;
-        game.rng.set_state(state_rolling(c.roll));
+        game.rng.set_state(testing::state_rolling(100, c.roll));
         game.press(Action::of("_negotiate_merchant_offer"));
         // The shown quote is priced again with the bargain in it.
         EXPECT_EQ(game.current_offer > offer_before, c.bonus > 0) << c.roll << ": " << offer_before;

@@ -6,7 +6,7 @@
 
 #include "core/game/scratch_game.h"
 #include "core/platform/global_random.h"
-#include "test_support.h"
+#include "game_fixture.h"
 
 namespace cindermoth {
 namespace {
@@ -65,14 +65,7 @@ class Events : public ::testing::Test {
     // that a rest draws nothing after it whatever the pool holds.
     void seed_missing_chance() {
         const int64_t chance = g._difficulty_event_chance(g._base_event_chance());
-        for (uint64_t seed = 1;; ++seed) {
-            Rng probe;
-            probe.set_state(seed);
-            if (probe.randi_range(1, 100) > chance) {
-                g.rng.set_state(seed);
-                return;
-            }
-        }
+        g.rng.set_state(testing::state_rolling_where(100, [chance](int64_t roll) { return roll > chance; }));
     }
     bool shop_has(const std::string& op) const {
         for (const Entry& e : g.ui.shop_options.entries) {

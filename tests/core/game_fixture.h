@@ -1,13 +1,15 @@
 #pragma once
 // Setup shared by the tests that put a game into a known spot: a quiet game
-// past the tutorial, a ticket laid cell by cell, a deck trimmed to chosen cards,
-// and the captions of the tool panel.
+// past the tutorial, generator states that roll a chosen number, a ticket laid
+// cell by cell, a deck trimmed to chosen cards, a settled round at the rest
+// screen, and what the tool panel and the rest screen offer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/game/scratch_game.h"
@@ -27,6 +29,21 @@ inline void quiet_start(ScratchGame& g, uint64_t seed) {
     g.onboarding_tutorial_done = true;
     g.fast_story_mode = true;
     g.rng.set_state(seed);
+}
+
+// The first state of the run's generator whose next roll of 1..top passes `wanted`.
+template <class Wanted>
+uint64_t state_rolling_where(int64_t top, Wanted wanted) {
+    for (uint64_t s = 1;; ++s) {
+        Rng probe;
+        probe.set_state(s);
+        if (wanted(probe.randi_range(1, top))) return s;
+    }
+}
+
+// The first state whose next roll of 1..top is `roll`.
+inline uint64_t state_rolling(int64_t top, int64_t roll) {
+    return state_rolling_where(top, [roll](int64_t got) { return got == roll; });
 }
 
 // A ticket of these cells, none shown, peeked or hidden from the merchant.
@@ -69,6 +86,7 @@ inline void lay_digits(ScratchGame& g, const std::vector<int64_t>& digits, int64
     lay_cells(g, digits, std::vector<std::string>(n, suit), std::vector<std::string>(n, ""), revealed);
 }
 
+// Cards as they are dealt: rank, suit and variant per cell.
 inline void lay_cards(ScratchGame& g, const std::vector<ScratchGame::PokerCard>& cards, int64_t revealed) {
     std::vector<int64_t> ranks;
     std::vector<std::string> suits;
@@ -107,7 +125,8 @@ class ToolTable : public ::testing::Test {
     }
 
     // A round in play on the given table; the first `revealed` cells are shown.
-    // A fresh ticket: no merchant deal and no tool left waiting from the case before.
+    // A fresh ticket: no merchant deal and no tool left waiting from the case
+    // before.
     void fresh_ticket(const std::vector<int64_t>& values, int64_t revealed, const std::string& mode) {
         game.game_mode = mode;
         game.shop_active = false;
@@ -153,7 +172,9 @@ class PokerTable : public ::testing::Test {
     }
 
     // The card a cell shows now.
-    Card cell(int64_t i) const { return Card{game._cell_value(i), game._cell_suit(i), game._cell_variant(i)}; }
+    Card cell(int64_t i) const {
+        return Card{game._cell_value(i), game._cell_suit(i), game._cell_variant(i)};
+    }
 };
 
 // A settled digit round past the first rest. No event waits at its rest unless
@@ -177,7 +198,6 @@ inline const Entry* shop_button(const ScratchGame& g, const std::string& op) {
     }
     return nullptr;
 }
-
 
 }  // namespace testing
 }  // namespace cindermoth

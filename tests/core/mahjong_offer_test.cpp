@@ -36,8 +36,8 @@ class MahjongOfferTest : public ::testing::Test {
         all_tiles.resize(n, 32);
         Faces all_faces = variants;
         all_faces.resize(n);
-        testing::lay_cells_showing(game, std::move(all_tiles), std::vector<std::string>(n, ""), std::move(all_faces),
-                                   revealed);
+        testing::lay_cells_showing(game, std::move(all_tiles), std::vector<std::string>(n, ""),
+                                   std::move(all_faces), revealed);
     }
 
     static std::vector<int64_t> Cells(int64_t count) {

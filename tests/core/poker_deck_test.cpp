@@ -143,17 +143,10 @@ TEST_F(PokerDeck, VariantWeightsFollowRunAndStageLevels) {
 TEST_F(PokerDeck, VariantRollWalksTheWeights) {
     // With one level of gold, draws 1..100 are plain and 101..108 gold.
     game.upgrade_levels.set("poker_gold_cards", 1);
-    const auto state_drawing = [](int64_t wanted) {
-        for (uint64_t s = 1;; ++s) {
-            Rng probe;
-            probe.set_state(s);
-            if (probe.randi_range(1, 108) == wanted) return s;
-        }
-    };
     const std::pair<int64_t, const char*> cases[] = {{1, ""}, {100, ""}, {101, "gold"}, {108, "gold"}};
     for (const auto& [draw, variant] : cases) {
         Rng generator;
-        generator.set_state(state_drawing(draw));
+        generator.set_state(testing::state_rolling(108, draw));
         EXPECT_EQ(game._roll_poker_variant(generator), variant) << draw;
     }
     game.upgrade_levels = LevelMap();

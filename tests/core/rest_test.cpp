@@ -23,9 +23,7 @@ class RestScreen : public ::testing::Test {
     }
 
     // A settled digit round in the middle of the stage, past the first rest.
-    void settled_round(int64_t round) {
-        testing::settled_digit_round(g, round);
-    }
+    void settled_round(int64_t round) { testing::settled_digit_round(g, round); }
 
     std::vector<const Entry*> buttons() const {
         std::vector<const Entry*> out;

@@ -11,9 +11,9 @@
 namespace cindermoth {
 namespace {
 
-using testing::TempDir;
 using testing::fixture;
 using testing::read_text;
+using testing::TempDir;
 using testing::write_text;
 
 // The file's keys, in the order the file holds them.

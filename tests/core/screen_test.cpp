@@ -4,7 +4,7 @@
 
 #include "core/game/scratch_game.h"
 #include "core/platform/utf8.h"
-#include "test_support.h"
+#include "game_fixture.h"
 
 namespace cindermoth {
 namespace {
@@ -17,15 +17,8 @@ protected:
     // A fresh digit ticket of the current mode's size with every cell hidden.
     void Deal(const std::string& mode = "scratch") {
         game.game_mode = mode;
-        const int64_t n = game._active_cell_count();
-        game.cell_values.assign(static_cast<std::size_t>(n), 3);
-        game.card_suits.assign(static_cast<std::size_t>(n), "红心");
-        game.card_variants.assign(static_cast<std::size_t>(n), "");
-        game.revealed_cells.assign(static_cast<std::size_t>(n), false);
-        game.peeked_cells.assign(static_cast<std::size_t>(n), false);
-        game.suit_peeked_cells.assign(static_cast<std::size_t>(n), false);
-        game.hidden_from_merchant.assign(static_cast<std::size_t>(n), false);
-        game.scratched_count = 0;
+        const auto n = static_cast<std::size_t>(game._active_cell_count());
+        testing::lay_digits(game, std::vector<int64_t>(n, 3), 0, "红心");
         game.shop_active = false;
         game.round_resolved = false;
     }

@@ -5,7 +5,7 @@
 
 #include "core/data/event_catalog.h"
 #include "core/game/scratch_game.h"
-#include "test_support.h"
+#include "game_fixture.h"
 
 namespace cindermoth {
 namespace {
@@ -141,12 +141,7 @@ TEST_F(StrangerLoan, TheLendersOfferNamesTheLimitAndOpensTheAccount) {
 TEST_F(StrangerLoan, TheLenderCallsOnAShortDigitPlayerOnlyOnce) {
     for (int64_t r : {4, 11, 18, 25}) g.fixed_item_merchant_seen_rounds.set(r, true);
     // A generator whose first roll is within the lender's seventy in a hundred.
-    uint64_t seed = 1;
-    for (;; ++seed) {
-        Rng probe;
-        probe.set_state(seed);
-        if (probe.randi_range(1, 100) <= 70) break;
-    }
+    const uint64_t seed = testing::state_rolling_where(100, [](int64_t roll) { return roll <= 70; });
     struct Case {
         const char* mode;
         int64_t round, purchases;

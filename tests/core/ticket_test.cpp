@@ -18,9 +18,7 @@ class TicketTest : public ::testing::Test {
     TempDir dir;
     ScratchGame game{dir.path()};
 
-    void SetUp() override {
-        testing::quiet_start(game, 0x0ddba11ULL);
-    }
+    void SetUp() override { testing::quiet_start(game, 0x0ddba11ULL); }
 
     // An open digit round with the given digits, nothing revealed or peeked.
     void deal(const std::vector<int64_t>& digits) {

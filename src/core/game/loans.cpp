@@ -36,6 +36,18 @@ Entry loan_button(std::string text, Action action, bool enabled) {
     return e;
 }
 
+// Gold and the ledger changed: the HUD, a laid ticket and whichever panel is
+// up (the rest screen or the tool panel) show the new amounts.
+void show_new_balance(ScratchGame& g) {
+    g._update_hud();
+    if (static_cast<int64_t>(g.cell_values.size()) >= g._active_cell_count()) g._update_cells();
+    if (g.shop_active) {
+        g._show_talent_shop();
+    } else {
+        g._refresh_special_actions();
+    }
+}
+
 }  // namespace
 
 int64_t ScratchGame::_loan_limit() const {
@@ -157,14 +169,8 @@ void ScratchGame::_borrow_loan(int64_t amount, bool close_popup) {
     _set_log(utf8::format("黑伞放印人借给你%lld灵印。当前高息契欠印：%lld/%lld。%s",
                           static_cast<long long>(lent), static_cast<long long>(loan_balance),
                           static_cast<long long>(_loan_limit()), hint.c_str()));
-    _update_hud();
-    if (static_cast<int64_t>(cell_values.size()) >= _active_cell_count()) _update_cells();
     // The payment that fell short is not retried: the player presses it again.
-    if (shop_active) {
-        _show_talent_shop();
-    } else {
-        _refresh_special_actions();
-    }
+    show_new_balance(*this);
 }
 
 int64_t ScratchGame::_borrow_to_loan_limit_quiet() {
@@ -196,13 +202,7 @@ void ScratchGame::_repay_loan(int64_t amount) {
                  ? utf8::format("你还给黑伞放印人%lld灵印，黑伞账册还欠%lld灵印。", static_cast<long long>(paid),
                                 static_cast<long long>(loan_balance))
                  : utf8::format("你还给黑伞放印人%lld灵印，黑伞账册已经结清。", static_cast<long long>(paid)));
-    _update_hud();
-    if (static_cast<int64_t>(cell_values.size()) >= _active_cell_count()) _update_cells();
-    if (shop_active) {
-        _show_talent_shop();
-    } else {
-        _refresh_special_actions();
-    }
+    show_new_balance(*this);
 }
 
 std::string ScratchGame::_loan_status_text() const {

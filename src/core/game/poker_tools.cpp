@@ -62,6 +62,20 @@ void start_upgrade_tool(ScratchGame& g, bool used, const char* upgrade, const ch
     g._start_poker_tool(mode);
 }
 
+// A tool's use is over: its buttons leave the panel and the board and HUD show
+// the result. A card that now scores differently also voids the merchant's
+// quote, which was priced on the old card.
+void show_tool_result(ScratchGame& g, bool card_changed, const std::string& line) {
+    g._end_poker_tool();
+    if (card_changed) {
+        g._reset_merchant_quote();
+        g._update_offer();
+    }
+    g._update_cells();
+    g._update_hud();
+    g._set_log(line);
+}
+
 template <class T>
 void put(std::vector<T>& list, int64_t index, T value) {
     const auto i = static_cast<std::size_t>(index);
@@ -186,20 +200,12 @@ void ScratchGame::_choose_poker_tool_cell(int64_t index) {
         if (poker_tool_mode == "peek_mirror") {
             put(peeked_cells, index, true);
             _consume_poker_tool_item_if_needed();
-            _end_poker_tool();
-            _update_cells();
-            _update_hud();
-            _set_log("透光镜照出了这道暗纹，但它还没有被揭开");
+            show_tool_result(*this, false, "透光镜照出了这道暗纹，但它还没有被揭开");
             return;
         }
         const std::string card_text = _reroll_single_poker_hidden_card(index);
         _consume_poker_tool_item_if_needed();
-        _end_poker_tool();
-        _reset_merchant_quote();
-        _update_offer();
-        _update_cells();
-        _update_hud();
-        _set_log(utf8::format("单牌退换券：这张暗牌被换成%s", card_text.c_str()));
+        show_tool_result(*this, true, utf8::format("单牌退换券：这张暗牌被换成%s", card_text.c_str()));
         return;
     }
     if (among(kDeckModes, poker_tool_mode)) {
@@ -271,13 +277,9 @@ void ScratchGame::_apply_poker_rank_shift_to_card(int64_t index, int64_t delta) 
     } else {
         poker_rank_down_used = true;
     }
-    _end_poker_tool();
-    _reset_merchant_quote();
-    _update_offer();
-    _update_cells();
-    _update_hud();
-    _set_log(utf8::format("%s：这道纹现在%s结算", delta > 0 ? "升点刻笔" : "降点刻笔",
-                          _poker_rank_text(rank).c_str()));
+    show_tool_result(*this, true,
+                     utf8::format("%s：这道纹现在%s结算", delta > 0 ? "升点刻笔" : "降点刻笔",
+                                  _poker_rank_text(rank).c_str()));
 }
 
 void ScratchGame::_apply_poker_suit_choice(const std::string& suit) {
@@ -291,12 +293,8 @@ void ScratchGame::_apply_poker_suit_choice(const std::string& suit) {
     } else {
         poker_suit_ink_used = true;
     }
-    _end_poker_tool();
-    _reset_merchant_quote();
-    _update_offer();
-    _update_cells();
-    _update_hud();
-    _set_log(utf8::format("换花墨水：这道纹现在%s结算", _poker_card_text(target, false).c_str()));
+    show_tool_result(*this, true,
+                     utf8::format("换花墨水：这道纹现在%s结算", _poker_card_text(target, false).c_str()));
 }
 
 void ScratchGame::_apply_poker_variant_to_card(int64_t index, const std::string& variant,
@@ -304,12 +302,8 @@ void ScratchGame::_apply_poker_variant_to_card(int64_t index, const std::string&
     // Only the face changes: a set rank or suit stays on the card.
     put(card_variants, index, variant);
     _consume_poker_tool_item_if_needed();
-    _end_poker_tool();
-    _reset_merchant_quote();
-    _update_offer();
-    _update_cells();
-    _update_hud();
-    _set_log(utf8::format("%s%s已经被改造", label.c_str(), _poker_card_text(index, false).c_str()));
+    show_tool_result(*this, true,
+                     utf8::format("%s%s已经被改造", label.c_str(), _poker_card_text(index, false).c_str()));
 }
 
 void ScratchGame::_begin_poker_ghost_choice(int64_t index, bool from_item) {
@@ -361,13 +355,9 @@ void ScratchGame::_apply_poker_ghost_suit_choice(const std::string& suit) {
     // With both a rank and a suit set the ghost settles as exactly that card.
     poker_final_suit_overrides.set(target, suit);
     _consume_poker_tool_item_if_needed();
-    _end_poker_tool();
-    _reset_merchant_quote();
-    _update_offer();
-    _update_cells();
-    _update_hud();
-    _set_log(utf8::format("鬼纹已指定为 %s，本轮真实结算和商人估价都会按这个纹面计算",
-                          (suit + _poker_rank_text(_poker_final_rank(target))).c_str()));
+    show_tool_result(*this, true,
+                     utf8::format("鬼纹已指定为 %s，本轮真实结算和商人估价都会按这个纹面计算",
+                                  (suit + _poker_rank_text(_poker_final_rank(target))).c_str()));
 }
 
 void ScratchGame::_copy_revealed_poker_card_to_deck(int64_t index, const std::string& variant,
@@ -381,12 +371,10 @@ void ScratchGame::_copy_revealed_poker_card_to_deck(int64_t index, const std::st
         _add_poker_special_card_bonus(rank, suit, variant, 1);
     }
     _consume_poker_tool_item_if_needed();
-    _end_poker_tool();
-    _update_cells();
-    _update_hud();
-    _set_log(utf8::format("%s：命匣中加入了一张%s%s", label.c_str(),
-                          _poker_variant_short_name(variant).c_str(),
-                          (suit + _poker_rank_text(rank)).c_str()));
+    show_tool_result(
+        *this, false,
+        utf8::format("%s：命匣中加入了一张%s%s", label.c_str(), _poker_variant_short_name(variant).c_str(),
+                     (suit + _poker_rank_text(rank)).c_str()));
 }
 
 // ---- Deck tools -----------------------------------------------------------------------
@@ -400,10 +388,8 @@ void ScratchGame::_apply_poker_trim_item_choice(const Json& card) {
     const PokerCard c = _poker_card_from_record(card);
     _remove_poker_card_copy(c.rank, c.suit, c.variant, 1);
     _consume_poker_tool_item_if_needed();
-    _end_poker_tool();
-    _update_cells();
-    _update_hud();
-    _set_log(utf8::format("削纹刀：命匣中删除了一张%s", _poker_card_label(card).c_str()));
+    show_tool_result(*this, false,
+                     utf8::format("削纹刀：命匣中删除了一张%s", _poker_card_label(card).c_str()));
 }
 
 void ScratchGame::_apply_poker_fusion_item_choice(const Json& left, const Json& right) {
@@ -421,10 +407,7 @@ void ScratchGame::_apply_poker_fusion_item_choice(const Json& left, const Json& 
     _remove_poker_card_copy(b.rank, b.suit, b.variant, 1);
     _add_poker_special_card_bonus(jint(result, "rank"), jtext(result, "suit"), "high_score", 1);
     _consume_poker_tool_item_if_needed();
-    _end_poker_tool();
-    _update_cells();
-    _update_hud();
-    _set_log(utf8::format("合牌券：两道纹被合成%s", _poker_card_label(result).c_str()));
+    show_tool_result(*this, false, utf8::format("合牌券：两道纹被合成%s", _poker_card_label(result).c_str()));
 }
 
 // ---- The panel while a tool waits ----------------------------------------------------------

@@ -1,0 +1,181 @@
+#pragma once
+// What a player would notice first on a screen: a text or a button cut off
+// at an edge, buttons lying over each other. Shared by the walks through the
+// window that also leave pictures in the build tree.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <QDir>
+#include <QLabel>
+#include <QScrollArea>
+#include <string>
+#include <vector>
+
+#include "app/effects.h"
+#include "app/main_window.h"
+#include "app/widgets.h"
+
+namespace cindermoth::app {
+
+inline QString tour_dir() {
+    const QString dir = QStringLiteral(CINDERMOTH_ASSET_DIR) + "/../screenshots";
+    QDir().mkpath(dir);
+    return dir;
+}
+
+inline QRect on_screen(const QWidget* w, const QWidget* root) { return QRect(w->mapTo(root, QPoint(0, 0)), w->size()); }
+
+inline bool shown_on(const QWidget* w, const QWidget* layer) { return w->isVisible() && layer->isAncestorOf(w); }
+
+// The layer a player looks at: the topmost open overlay, else the page.
+inline QWidget* top_layer(MainWindow& w) {
+    QWidget* top = w.page_scroll();
+    int best = -1;
+    for (QWidget* layer : {w.rule_popup().overlay, w.status_popup().overlay, w.talent_popup().overlay,
+                           w.story_popup().overlay, w.onboarding_overlay()}) {
+        if (layer == nullptr || !layer->isVisible()) continue;
+        const int z = w.screen_root()->children().indexOf(layer);
+        if (z > best) {
+            best = z;
+            top = layer;
+        }
+    }
+    return top;
+}
+
+// What a player would see cut off or piled up on the layer in front.
+inline std::vector<std::string> layout_faults(MainWindow& w) {
+    std::vector<std::string> faults;
+    QWidget* root = w.screen_root();
+    QWidget* layer = top_layer(w);
+    const auto name = [](const QWidget* x) {
+        QString text;
+        if (auto* l = qobject_cast<const QLabel*>(x)) text = l->text();
+        if (auto* b = qobject_cast<const QAbstractButton*>(x)) text = b->text();
+        return QString("%1 \"%2\"").arg(x->metaObject()->className(), text.left(24)).toStdString();
+    };
+    std::vector<QWidget*> readable;
+    for (QWidget* x : layer->findChildren<QWidget*>()) {
+        if (!shown_on(x, layer)) continue;
+        if (qobject_cast<QLabel*>(x) == nullptr && qobject_cast<SkinButton*>(x) == nullptr) continue;
+        readable.push_back(x);
+    }
+    for (QWidget* x : readable) {
+        const QRect r = on_screen(x, root);
+        // Sideways, nothing may leave any box it stands in; up and down, only
+        // the boxes inside the nearest scrolling list.
+        bool vertical = true;
+        for (QWidget* up = x->parentWidget(); up != nullptr && up != root; up = up->parentWidget()) {
+            // A list's viewport shows only part of its page on purpose.
+            if (qobject_cast<QScrollArea*>(up->parentWidget()) != nullptr) vertical = false;
+            const QRect box = on_screen(up, root);
+            if (r.left() < box.left() - 1 || r.right() > box.right() + 1) {
+                faults.push_back(name(x) + " runs past the side of " + up->metaObject()->className());
+                break;
+            }
+            if (vertical && (r.top() < box.top() - 1 || r.bottom() > box.bottom() + 1)) {
+                faults.push_back(name(x) + " runs past the top or bottom of " + up->metaObject()->className());
+                break;
+            }
+        }
+        if (r.left() < -1 || r.right() > root->width() + 1) faults.push_back(name(x) + " runs off the screen");
+        // A wrapped text must have the height its lines take.
+        if (auto* l = qobject_cast<QLabel*>(x); l != nullptr && !l->text().isEmpty()) {
+            if (l->wordWrap() && l->heightForWidth(l->width()) > l->height() + 1) {
+                faults.push_back(name(x) + " shows only part of its lines");
+            } else if (!l->wordWrap() && l->sizeHint().width() > l->width() + 1) {
+                faults.push_back(name(x) + " is cut at its end");
+            }
+        }
+        if (auto* b = qobject_cast<SkinButton*>(x); b != nullptr && b->hasHeightForWidth()) {
+            if (b->heightForWidth(b->width()) > b->height() + 1) faults.push_back(name(x) + " shows only part of its caption");
+        }
+    }
+    // Buttons that are not nested in each other must not overlap.
+    std::vector<QWidget*> buttons;
+    for (QWidget* x : readable) {
+        if (qobject_cast<SkinButton*>(x) != nullptr) buttons.push_back(x);
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+            if (buttons[i]->isAncestorOf(buttons[j]) || buttons[j]->isAncestorOf(buttons[i])) continue;
+            const QRect both = on_screen(buttons[i], root).intersected(on_screen(buttons[j], root));
+            if (both.width() > 1 && both.height() > 1) faults.push_back(name(buttons[i]) + " overlaps " + name(buttons[j]));
+        }
+    }
+    return faults;
+}
+
+// A window on a fresh data folder, and the hands that walk it.
+class ScreenWalk : public ::testing::Test {
+protected:
+    QString picture_prefix = "tour_";
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        window = std::make_unique<MainWindow>(dir.path().toStdString());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    ScratchGame& game() { return window->game(); }
+    void settle() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+    void go(const Action& action) {
+        window->dispatch(action);
+        settle();
+    }
+    void poke() {
+        window->sync();
+        settle();
+    }
+    // One stop of the walk: the picture, then the check of the front layer.
+    void Stop(const std::string& name) {
+        settle();
+        (void)QTest::qWaitFor([&] { return window->effects_layer()->active_count() == 0; }, 1500);
+        window->grab().save(tour_dir() + "/" + picture_prefix + QString::fromStdString(name) + ".png");
+        for (const std::string& fault : layout_faults(*window)) ADD_FAILURE() << name << ": " << fault;
+    }
+    SkinButton* button(const QString& part) {
+        QWidget* layer = top_layer(*window);
+        for (SkinButton* b : layer->findChildren<SkinButton*>()) {
+            if (b->isVisible() && b->isEnabled() && b->text().contains(part)) return b;
+        }
+        return nullptr;
+    }
+    void click(SkinButton* b) {
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+        settle();
+    }
+    void close_overlays() {
+        for (int i = 0; i < 30; ++i) {
+            QWidget* top = top_layer(*window);
+            if (top == window->page_scroll()) return;
+            // The way out a player takes: close or skip, else the first choice.
+            SkinButton* b = button("关闭");
+            if (b == nullptr) b = button("跳过");
+            if (b == nullptr) {
+                for (SkinButton* c : top->findChildren<SkinButton*>()) {
+                    // The quick buttons to the bag and talents open more popups.
+                    if (c->text() == "背包" || c->text() == "天赋") continue;
+                    if (c->isVisible() && c->isEnabled()) {
+                        b = c;
+                        break;
+                    }
+                }
+            }
+            ASSERT_NE(b, nullptr) << "an overlay with nothing to press";
+            click(b);
+        }
+    }
+};
+
+}  // namespace cindermoth::app
