@@ -3,7 +3,7 @@
 
 #include "core/data/characters.h"
 
-#include "core/game/run_setup_entries.h"
+#include "core/ui/entries.h"
 #include "core/game/scratch_game.h"
 #include "core/platform/utf8.h"
 
@@ -34,21 +34,21 @@ void ScratchGame::_show_character_choice() {
     _set_log("每个角色都有自己的打法，也会在后续解锁个人剧情");
 
     ui.shop_options.clear();
-    ui.shop_options.add(run_setup::label("命契工坊：入场", "#f4d47a", 22));
-    ui.shop_options.add(run_setup::label(
+    ui.shop_options.add(entries::label("命契工坊：入场", "#f4d47a", 22));
+    ui.shop_options.add(entries::label(
         "烛河城子时，收到黑券的人会被带到命契工坊。命契工坊送出第一份命契，陆铁算盘收购未揭完的契。",
         "#b9afc8", 14));
-    ui.shop_options.add(run_setup::label("他们不是来发财的，是来把自己的命赎回去。", "#b9afc8", 14));
+    ui.shop_options.add(entries::label("他们不是来发财的，是来把自己的命赎回去。", "#b9afc8", 14));
     for (const auto& character : _character_catalog()) {
         const std::string text =
             utf8::format("%s%s\n入契缘由：%s\n命契工坊传闻：%s\n天赋：%s", jtext(character, "name").c_str(),
                          jtext(character, "role").c_str(), jtext(character, "debt").c_str(),
                          jtext(character, "rumor").c_str(), jtext(character, "talent").c_str());
-        Look style = run_setup::look("flat", "#fff4e2", 13, 112);
+        Look style = entries::look("flat", "#fff4e2", 13, 112);
         style.bg = jtext(character, "bg");
         style.border = jtext(character, "border");
         ui.shop_options.add(
-            run_setup::button(text, style, Action::with_record("_select_character", character)));
+            entries::button(text, style, Action::with_record("_select_character", character)));
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/data/discovery_catalog.h"
 #include "core/game/scratch_game.h"
+#include "core/ui/entries.h"
 #include "core/platform/global_random.h"
 #include "core/platform/utf8.h"
 
@@ -122,26 +123,11 @@ constexpr const char* kLayerContractDesc =
     "你只能签下其中一份，签完这道缝就会合上。";
 
 Entry discovery_label(std::string text, const char* color) {
-    Entry e;
-    e.kind = EntryKind::Label;
-    e.text = std::move(text);
-    e.look.style = "label";
-    e.look.font_size = 14;
-    e.look.font_color = color;
-    return e;
+    return entries::label(std::move(text), color, 14);
 }
 
 Entry discovery_button(std::string text, Action action, bool enabled) {
-    Entry e;
-    e.kind = EntryKind::Button;
-    e.text = std::move(text);
-    e.enabled = enabled;
-    e.look.style = "contract";
-    e.look.font_color = "#fff3ce";
-    e.look.font_size = 15;
-    e.look.min_height = 60;
-    e.action = std::move(action);
-    return e;
+    return entries::button(std::move(text), entries::look("contract", "#fff3ce", 15, 60), std::move(action), enabled);
 }
 
 bool any_level_held(const LevelMap& levels, const char* id) {

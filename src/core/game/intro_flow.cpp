@@ -4,17 +4,17 @@
 // moves on only through its buttons; fast story keeps just the choice.
 
 #include "core/data/characters.h"
-#include "core/game/run_setup_entries.h"
+#include "core/ui/entries.h"
 #include "core/game/scratch_game.h"
 
 namespace cindermoth {
 
 namespace {
 Look intro_button() {
-    return run_setup::look("contract", "#fff4e2", 16, 54);
+    return entries::look("contract", "#fff4e2", 16, 54);
 }
 Look intro_choice_button() {
-    return run_setup::look("contract", "#fff2dc", 13, 78);
+    return entries::look("contract", "#fff2dc", 13, 78);
 }
 constexpr const char* kOpeningChoiceTitle = "开局抉择";
 constexpr const char* kFirstContractTitle = "第一份命契";
@@ -39,7 +39,7 @@ void ScratchGame::_open_character_intro_popup(const Json& character) {
         return;
     }
     _fill_story_popup_direct(jtext(character, "name") + jtext(character, "role"), _character_intro_text(id));
-    ui.story_popup.actions.add(run_setup::button("听完，再做选择", intro_button(),
+    ui.story_popup.actions.add(entries::button("听完，再做选择", intro_button(),
                                                  Action::with_id("_open_character_intro_choice_popup", id)));
     ui.story_popup.visible = true;
 }
@@ -47,7 +47,7 @@ void ScratchGame::_open_character_intro_popup(const Json& character) {
 void ScratchGame::_open_character_intro_choice_popup(const std::string& character_id) {
     _fill_story_popup_direct(kOpeningChoiceTitle, _character_intro_choice_prompt(character_id));
     for (const auto& choice : _character_intro_choices(character_id)) {
-        Entry button = run_setup::button(jtext(choice, "text", "选择") + "\n" + jtext(choice, "result"),
+        Entry button = entries::button(jtext(choice, "text", "选择") + "\n" + jtext(choice, "result"),
                                          intro_choice_button(), Action::with_record("_choose_character_intro", choice));
         button.enabled = _can_apply_event_choice(choice);
         ui.story_popup.actions.add(std::move(button));
@@ -68,7 +68,7 @@ void ScratchGame::_open_character_intro_result_popup(const Json& choice) {
         return;
     }
     _fill_story_popup_direct(kOpeningChoiceTitle, jtext(choice, "after") + "\n\n效果：" + jtext(choice, "result"));
-    ui.story_popup.actions.add(run_setup::button("进入试炼", intro_button(),
+    ui.story_popup.actions.add(entries::button("进入试炼", intro_button(),
                                                  Action::with_record("_start_after_character_intro", choice)));
     ui.story_popup.visible = true;
 }
@@ -84,7 +84,7 @@ void ScratchGame::_open_major_talent_intro_popup() {
     }
     _fill_story_popup_direct(kFirstContractTitle, catalogs::major_talent_intro_story());
     ui.story_popup.actions.add(
-        run_setup::button("查看开局命契", intro_button(), Action::of("_show_major_talent_choice")));
+        entries::button("查看开局命契", intro_button(), Action::of("_show_major_talent_choice")));
     ui.story_popup.visible = true;
 }
 

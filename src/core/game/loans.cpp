@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/game/scratch_game.h"
+#include "core/ui/entries.h"
 #include "core/platform/saturating.h"
 #include "core/platform/utf8.h"
 
@@ -24,16 +25,7 @@ int64_t clamp_wide(Wide value) {
 }
 
 Entry loan_button(std::string text, Action action, bool enabled) {
-    Entry e;
-    e.kind = EntryKind::Button;
-    e.text = std::move(text);
-    e.enabled = enabled;
-    e.look.style = "contract";
-    e.look.font_color = "#fff3ce";
-    e.look.font_size = 15;
-    e.look.min_height = 52;
-    e.action = std::move(action);
-    return e;
+    return entries::button(std::move(text), entries::look("contract", "#fff3ce", 15, 52), std::move(action), enabled);
 }
 
 // Gold and the ledger changed: the HUD, a laid ticket and whichever panel is

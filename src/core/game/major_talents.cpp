@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/game/run_setup_entries.h"
+#include "core/ui/entries.h"
 #include "core/game/scratch_game.h"
 #include "core/platform/global_random.h"
 #include "core/platform/utf8.h"
@@ -40,16 +40,16 @@ void ScratchGame::_show_major_talent_choice() {
     _set_log("开局天赋只能选一个，会决定本局的主要打法");
 
     ui.shop_options.clear();
-    ui.shop_options.add(run_setup::label("强力开局天赋", "#f4d47a", 22));
+    ui.shop_options.add(entries::label("强力开局天赋", "#f4d47a", 22));
     if (!selected_character_id.empty()) {
         ui.shop_options.add(
-            run_setup::label(utf8::format("已选择%s", _selected_character_name().c_str()), "#f6e7a8", 15));
+            entries::label(utf8::format("已选择%s", _selected_character_name().c_str()), "#f6e7a8", 15));
     }
     ui.shop_options.add(
-        run_setup::label("本局随机出现4份命契，只能签下一份。签完后才会进入游玩界面。", "#b9afc8", 14));
-    const Look style = run_setup::look("contract", "#fff4ff", 12, 76);
+        entries::label("本局随机出现4份命契，只能签下一份。签完后才会进入游玩界面。", "#b9afc8", 14));
+    const Look style = entries::look("contract", "#fff4ff", 12, 76);
     for (const auto& talent : _major_talent_options()) {
-        ui.shop_options.add(run_setup::button(jtext(talent, "name") + "\n" + jtext(talent, "desc"), style,
+        ui.shop_options.add(entries::button(jtext(talent, "name") + "\n" + jtext(talent, "desc"), style,
                                               Action::with_record("_select_major_talent", talent)));
     }
 }

@@ -3,7 +3,7 @@
 // and go on revealing. The readiness rule and the fee live with the collect
 // handler; this file is the popup and its two answers.
 
-#include "core/game/run_setup_entries.h"
+#include "core/ui/entries.h"
 #include "core/game/scratch_game.h"
 #include "core/platform/utf8.h"
 
@@ -24,11 +24,11 @@ void ScratchGame::_open_regret_contract_popup() {
                      "结算前可以付%lld灵印手续费，把这份命契要回来。",
                      _ticket_merchant_name().c_str(), ll(current_offer), ll(fee)) +
             "\n\n每隔3回合才能反悔一次");
-    ui.story_popup.actions.add(run_setup::button("确认卖出\n按当前报价结算",
-                                                 run_setup::look("contract", "#fff2dc", 14, 62),
+    ui.story_popup.actions.add(entries::button("确认卖出\n按当前报价结算",
+                                                 entries::look("contract", "#fff2dc", 14, 62),
                                                  Action::of("_confirm_regret_contract_sale")));
-    Entry back = run_setup::button(utf8::format("支付%lld灵印撤回\n要回命契，继续揭", ll(fee)),
-                                   run_setup::look("tab", "#eef7ff", 14, 62), Action::of("_use_regret_contract"));
+    Entry back = entries::button(utf8::format("支付%lld灵印撤回\n要回命契，继续揭", ll(fee)),
+                                   entries::look("tab", "#eef7ff", 14, 62), Action::of("_use_regret_contract"));
     back.enabled = gold >= fee;
     ui.story_popup.actions.add(std::move(back));
     ui.story_popup.visible = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game/scratch_game.h"
+#include "core/ui/entries.h"
 #include "core/platform/utf8.h"
 
 namespace cindermoth {
@@ -27,26 +28,11 @@ constexpr const char* kFirstRestParagraphs[] = {
 };
 
 Entry rest_label(std::string text, int64_t font_size, const char* color) {
-    Entry e;
-    e.kind = EntryKind::Label;
-    e.text = std::move(text);
-    e.look.style = "label";
-    e.look.font_size = font_size;
-    e.look.font_color = color;
-    return e;
+    return entries::label(std::move(text), color, font_size);
 }
 
 Entry rest_button(std::string text, Action action, bool enabled) {
-    Entry e;
-    e.kind = EntryKind::Button;
-    e.text = std::move(text);
-    e.enabled = enabled;
-    e.look.style = "contract";
-    e.look.font_color = "#fff3ce";
-    e.look.font_size = 16;
-    e.look.min_height = 64;
-    e.action = std::move(action);
-    return e;
+    return entries::button(std::move(text), entries::look("contract", "#fff3ce", 16, 64), std::move(action), enabled);
 }
 
 }  // namespace
@@ -78,7 +64,8 @@ void ScratchGame::_show_talent_shop() {
         // The event popup can be closed without an answer (a refused loan
         // offer for a choice's price); this brings it back instead of leaving
         // the rest screen with nothing to press.
-        ui.shop_options.add(rest_button("回到眼前的事件\n看完再做决定", Action::of("_open_between_round_event_popup"), true));
+        ui.shop_options.add(
+            rest_button("回到眼前的事件\n看完再做决定", Action::of("_open_between_round_event_popup"), true));
         _update_cells();
         _update_hud();
         _auto_save_run();

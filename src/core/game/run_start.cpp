@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/data/characters.h"
-#include "core/game/run_setup_entries.h"
+#include "core/ui/entries.h"
 #include "core/game/scratch_game.h"
 
 namespace cindermoth {
@@ -82,10 +82,10 @@ void ScratchGame::_open_gambling_house_opening_popup() {
 
 void ScratchGame::_open_opening_story_popup(const std::string& body) {
     _fill_story_popup_direct("命契工坊", body);
-    const Look style = run_setup::look("contract", "#fff4e2", 15, 58);
+    const Look style = entries::look("contract", "#fff4e2", 15, 58);
     ui.story_popup.actions.add(
-        run_setup::button("慢慢看\n保留本局剧情说明", style, Action::of("_close_story_popup")));
-    ui.story_popup.actions.add(run_setup::button("本局少看剧情\n保留角色抉择和事件，跳过说明弹窗", style,
+        entries::button("慢慢看\n保留本局剧情说明", style, Action::of("_close_story_popup")));
+    ui.story_popup.actions.add(entries::button("本局少看剧情\n保留角色抉择和事件，跳过说明弹窗", style,
                                                  Action::of("_enable_fast_story_mode")));
     ui.story_popup.visible = true;
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Small builders for the entries of the run-setup screens (opening story,
-// character and major-talent choices, the debtor's introduction), so each
-// screen reads as the list of what it shows.
+// Small builders for the entries of the screens' columns and popups, so each
+// screen reads as the list of what it shows rather than as field assignments.
 
 #include <cstdint>
 #include <string>
@@ -10,7 +9,7 @@
 #include "core/ui/action.h"
 #include "core/ui/screen_state.h"
 
-namespace cindermoth::run_setup {
+namespace cindermoth::entries {
 
 inline Look look(std::string style, std::string font_color, int64_t font_size, int64_t min_height = 0) {
     Look l;
@@ -29,13 +28,14 @@ inline Entry label(std::string text, std::string font_color, int64_t font_size) 
     return e;
 }
 
-inline Entry button(std::string text, Look style, Action action) {
+inline Entry button(std::string text, Look style, Action action, bool enabled = true) {
     Entry e;
     e.kind = EntryKind::Button;
     e.text = std::move(text);
+    e.enabled = enabled;
     e.look = std::move(style);
     e.action = std::move(action);
     return e;
 }
 
-}  // namespace cindermoth::run_setup
+}  // namespace cindermoth::entries
