@@ -170,7 +170,9 @@ void SkinButton::paintEvent(QPaintEvent*) {
     double step = line_h;
     if (total > content.height() + 0.5 && lines.size() > 1 && font().pixelSize() > 0) {
         QFont small = font();
-        const int fitted = static_cast<int>(std::floor(font().pixelSize() * content.height() / total));
+        // A few pixels kept clear for the bevel and for tails below the line (Q, J).
+        const double room = std::max(1.0, content.height() - 6.0);
+        const int fitted = static_cast<int>(std::floor(font().pixelSize() * room / total));
         small.setPixelSize(std::max(11, std::min(font().pixelSize(), fitted)));
         p.setFont(small);
         step = std::min(QFontMetricsF(small).height(), std::max(small.pixelSize() * 1.05, content.height() / lines.size()));

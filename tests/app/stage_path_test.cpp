@@ -4,6 +4,7 @@
 // for cut or piled-up texts and leaves a picture in the build tree.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -64,13 +65,25 @@ protected:
             close_overlays();
         }
         ASSERT_TRUE(window->collect_button()->isEnabled()) << table;
-        click(window->collect_button());
-        close_overlays();
-        ASSERT_FALSE(game().round_resolved) << table << ": the first press only asks for the quote";
+        // Some runs have the merchant's word on the table already; else the
+        // first press asks for it and sells nothing.
+        if (!game().merchant_offer_visible) {
+            click(window->collect_button());
+            ASSERT_FALSE(game().round_resolved) << table << ": the first press only asks for the quote";
+            close_overlays();
+        }
+        ASSERT_TRUE(game().merchant_offer_visible) << table;
         EXPECT_TRUE(window->result_label()->text().contains("评估")) << window->result_label()->text().toStdString();
+        EXPECT_TRUE(window->collect_button()->text().contains(QString::number(game().current_offer)))
+            << window->collect_button()->text().toStdString();
         EXPECT_TRUE(window->collect_button()->isEnabled());
         Stop(table + "_quote");
         click(window->collect_button());
+        // A run that carries the regret contract is asked once more before the sale.
+        if (front_title() == "反悔契约") {
+            Stop(table + "_regret");
+            click(button("确认卖出"));
+        }
     }
 
     // The stage end seen from the table, with the exit choice in front.
@@ -166,6 +179,44 @@ protected:
         game()._update_cells();
         poke();
         Stop(mode + "_first_round_peeked");
+        int glimpses = 0;
+        for (int i = 0; i < window->cell_count(); ++i) {
+            TicketCellButton* cell = window->cell(i);
+            // A rune card's glimpse has three lines on a face sized for two.
+            if (!cell->isVisible() || !cell->text().startsWith("窥见") || cell->text().count('\n') < 2) continue;
+            ++glimpses;
+            const QRect ink = ink_box(cell);
+            const colors::Margins m = cell->look().box[0].content();
+            const QRect face = cell->rect().adjusted(static_cast<int>(m.left), static_cast<int>(m.top),
+                                                     -static_cast<int>(m.right), -static_cast<int>(m.bottom));
+            // The skin's bevel reaches a few pixels into the face: the lines
+            // keep clear of it at the top and the bottom.
+            EXPECT_TRUE(face.adjusted(0, 3, 0, -3).contains(ink))
+                << mode << " cell " << i << ": the glimpse is written over the frame, ink rows " << ink.top()
+                << " to " << ink.bottom() << " on a face from " << face.top() << " to " << face.bottom();
+        }
+        if (mode == "poker") {
+            EXPECT_GT(glimpses, 0) << "no rune card was seen through the lamp";
+        }
+    }
+
+    // Where a cell's caption puts ink: the pixels that differ from the same
+    // cell painted without it.
+    static QRect ink_box(TicketCellButton* cell) {
+        const QImage with = cell->grab().toImage();
+        const QString text = cell->text();
+        cell->setText(QString());
+        const QImage without = cell->grab().toImage();
+        cell->setText(text);
+        QRect box;
+        for (int y = 0; y < with.height() && y < without.height(); ++y) {
+            for (int x = 0; x < with.width() && x < without.width(); ++x) {
+                if (with.pixel(x, y) != without.pixel(x, y)) box |= QRect(x, y, 1, 1);
+            }
+        }
+        const qreal ratio = with.devicePixelRatio();
+        return QRect(static_cast<int>(box.left() / ratio), static_cast<int>(box.top() / ratio),
+                     static_cast<int>(box.width() / ratio), static_cast<int>(box.height() / ratio));
     }
 };
 
