@@ -6,6 +6,7 @@
 // truth score always give the same record.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,18 @@ Json _story_event(const std::string& id, const std::string& title, const std::st
 Json _story_choice(const std::string& text, const std::string& result, const std::string& after,
                    const Json& effects);
 std::string _story_paragraphs(const std::vector<std::string>& parts);
+
+// The short forms the chapter files are written in: paragraphs as a list of
+// literals, and a choice whose effects are spelled as JSON text.
+namespace chapter_builders {
+inline std::string paragraphs(std::initializer_list<const char*> parts) {
+    return _story_paragraphs(std::vector<std::string>(parts.begin(), parts.end()));
+}
+inline Json choice(const char* text, const char* result, std::initializer_list<const char*> after,
+                   const char* effects) {
+    return _story_choice(text, result, paragraphs(after), Json::parse(effects));
+}
+}  // namespace chapter_builders
 
 // The notes appended to a chapter id's description: the layer's note, then
 // the character's note for that layer ("" for a digit chapter).

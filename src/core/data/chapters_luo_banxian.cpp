@@ -17,13 +17,8 @@ namespace {
 
 std::string title(const char* phrase) { return std::string("洛半仙：") + phrase; }
 
-std::string paragraphs(std::initializer_list<const char*> parts) {
-    return _story_paragraphs(std::vector<std::string>(parts.begin(), parts.end()));
-}
-
-Json choice(const char* text, const char* result, std::initializer_list<const char*> after, const char* effects) {
-    return _story_choice(text, result, paragraphs(after), Json::parse(effects));
-}
+using chapter_builders::choice;
+using chapter_builders::paragraphs;
 
 // ---- The digit rubbing board ------------------------------------------------
 

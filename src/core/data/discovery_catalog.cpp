@@ -12,26 +12,14 @@
 #include "core/data/card_events.h"
 #include "core/data/events.h"
 #include "core/data/mahjong_discoveries.h"
+#include "core/data/event_builder.h"
 
 namespace cindermoth::events {
 
 namespace {
 
-struct Choice {
-    const char* text;
-    const char* result;
-    Json effects;
-};
-
-Json event(const char* id, int64_t weight, const char* title, const char* desc,
-           std::initializer_list<Choice> choices) {
-    Json list = Json::array();
-    for (const Choice& c : choices) {
-        list.push_back(Json{{"text", c.text}, {"result", c.result}, {"effects", c.effects}});
-    }
-    return Json{
-        {"id", id}, {"title", title}, {"desc", desc}, {"weight", weight}, {"choices", std::move(list)}};
-}
+using build::Choice;
+using build::event;
 
 Json none() {
     return Json::object();
