@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,39 @@ TEST_F(PokerTruth, FakeRankChoiceRecordsWhatTheMerchantSees) {
     // Used once this round: the trick does not start again.
     game._use_poker_fake_card();
     EXPECT_TRUE(game.poker_tool_mode.empty());
+}
+
+TEST_F(PokerTruth, EstimateOverAThickDeckKeepsItsValueAndIsQuick) {
+    // A stage rich in bonus copies holds a deck of tens of thousands of
+    // cards; the merchant re-prices on every press, so his sampling must stay
+    // quick there and still give the same figure for the same view.
+    struct Case {
+        const char* what;
+        int64_t copies_per_rank;  // bonus copies of every rank, in each suit
+        int64_t gold_level;       // plain cards roll gold faces as they are drawn
+        int64_t special_copies;   // gold 9s of spades standing after the plain cards
+        double expected;
+    };
+    const Case cases[] = {
+        {"the plain deck", 0, 0, 0, 170.30625},
+        {"faces rolled while drawing", 2, 3, 4, 285.60625},
+        {"a thick deck", 999, 2, 999, 317.6375},
+    };
+    for (const Case& c : cases) {
+        board(kPairTicket, 3);
+        for (int64_t rank = 1; rank <= 13; ++rank) game.poker_rank_bonus_copies.set(rank, c.copies_per_rank);
+        game.upgrade_levels.set("poker_gold_cards", c.gold_level);
+        game.poker_special_card_copies.clear();
+        if (c.special_copies > 0)
+            game.poker_special_card_copies.set(game._poker_special_card_key(9, "黑桃", "gold"), c.special_copies);
+        const auto start = std::chrono::steady_clock::now();
+        const double estimate = game._expected_poker_prize_for_visible();
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_DOUBLE_EQ(estimate, c.expected) << c.what;
+        // Ten times what the thick deck takes even with the sanitizers on;
+        // shifting whole cards on every draw took twice this bound there.
+        EXPECT_LT(took, std::chrono::milliseconds(500)) << c.what;
+    }
 }
 
 }  // namespace

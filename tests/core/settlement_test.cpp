@@ -324,6 +324,28 @@ TEST_F(SettlementTest, TheLastRoundEndsTheStageInsteadOfResting) {
     EXPECT_EQ(game.ui.story_popup.title, "第一笔清账");
 }
 
+TEST_F(SettlementTest, ALimitCutToTheSettledRoundEndsTheStageAtTheNextPress) {
+    // Round 17 of 18 is settled and resting; an event at this rest takes one
+    // round off the stage, so round 17 was its last.
+    game.round_index = 17;
+    for (int64_t r : {5, 10, 15}) game.paid_debt_rounds.set(r, true);
+    deal({1, 2, 3, 4, 5, 6}, 6);
+    game.run_round_limit = 18;
+    game.gold = 200;
+    game._on_collect_pressed();
+    ASSERT_TRUE(game.shop_active);
+    ASSERT_EQ(game.completed_stage_count, 0);
+    game._apply_between_round_event_effects(Json{{"effects", {{"round_limit", -1}}}});
+    ASSERT_EQ(game.run_round_limit, 17);
+    const int64_t gold = game.gold;
+    game._next_round();
+    EXPECT_EQ(game.round_index, 17);  // no round past the limit is dealt or paid for
+    EXPECT_LE(game.gold, gold);
+    EXPECT_EQ(game.completed_stage_count, 1);
+    EXPECT_GT(game.stage_talent_points, 0);
+    EXPECT_EQ(game.ui.story_popup.title, "第一笔清账");
+}
+
 TEST_F(SettlementTest, WaitingToolsAreDroppedWhenTheRoundIsSettled) {
     deal({1, 2, 3, 4, 5, 6}, 6);
     game.pair_magnet_mode = "revealed";

@@ -161,18 +161,37 @@ double ScratchGame::_expected_poker_prize_for_visible() const {
                                                pair_growth_bonus, straight_growth_bonus, same_growth_bonus),
                     "prize");
     };
+    // Each sample draws from a list of places in the deck, not from a copy of
+    // the cards: a stage with many bonus copies makes the deck thousands of
+    // cards long, and shifting whole cards on every draw stalled each press.
+    // The draws and their order are the same as drawing from the cards.
+    std::vector<uint32_t> all_places(base_deck.size());
+    for (std::size_t i = 0; i < all_places.size(); ++i) all_places[i] = static_cast<uint32_t>(i);
+    const auto draw = [&](std::vector<uint32_t>& places, std::vector<PokerCard>& drawn) {
+        drawn.clear();
+        if (!places.empty()) {
+            const auto index = static_cast<std::size_t>(
+                sampler.randi_range(0, static_cast<int64_t>(places.size()) - 1));
+            drawn.push_back(base_deck[places[index]]);
+            places.erase(places.begin() + static_cast<std::ptrdiff_t>(index));
+        }
+        // A one-card deck draws without touching the sampler and rolls a plain
+        // card's variant as the full draw does; an empty one deals as it does.
+        return _draw_poker_card(drawn, sampler, weights);
+    };
     double total = 0.0;
-    std::vector<PokerCard> deck;
+    std::vector<uint32_t> places;
+    std::vector<PokerCard> drawn;
     std::vector<int64_t> hand_ranks;
     std::vector<std::string> hand_suits;
     std::vector<std::string> hand_variants;
     for (int64_t s = 0; s < samples; ++s) {
-        deck = base_deck;
+        places = all_places;
         hand_ranks = ranks;
         hand_suits = suits;
         hand_variants = variants;
         for (int64_t k = 0; k < unseen; ++k) {
-            PokerCard card = _draw_poker_card(deck, sampler, weights);
+            PokerCard card = draw(places, drawn);
             hand_ranks.push_back(card.rank);
             hand_suits.push_back(std::move(card.suit));
             hand_variants.push_back(std::move(card.variant));

@@ -360,6 +360,13 @@ void ScratchGame::_next_round() {
         run_awarded) {
         return;
     }
+    // An event at this rest can cut the stage's limit to the round just
+    // settled: that round was the stage's last, so the stage ends here rather
+    // than dealing a round past its limit.
+    if (round_index >= run_round_limit) {
+        _win_game();
+        return;
+    }
     const int64_t next = round_index + 1;
     const int64_t price = _ticket_price_for_round(next);
     if (gold < price) {
