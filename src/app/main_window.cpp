@@ -584,7 +584,6 @@ void MainWindow::dispatch(const Action& action) {
 
 void MainWindow::sync() {
     ScreenState& ui = game_->ui;
-    const bool hc = game_->settings_high_contrast;
 
     set_visible(title_label_, ui.app_title_label.visible);
     set_visible(subtitle_label_, ui.app_subtitle_label.visible);
@@ -603,7 +602,6 @@ void MainWindow::sync() {
         set_text_color(title_label_, to_qcolor(colors::color(title)));
         set_text_color(subtitle_label_, to_qcolor(colors::color(sub)));
     }
-    (void)hc;
 
     set_visible(menu_panel_, ui.menu_panel.visible);
     refill_column(menu_layout_, ui.menu_options, menu_revision_);
@@ -865,14 +863,11 @@ void MainWindow::refill_column(QBoxLayout* layout, const Column& column, uint64_
 void MainWindow::refill_special(const Column& column) {
     if (column.revision == special_revision_) return;
     special_revision_ = column.revision;
-    while (QLayoutItem* item = special_layout_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
     const bool hc = game_->settings_high_contrast;
+    if (column.entries == special_entries_ && hc == special_high_contrast_) return;
+    special_entries_ = column.entries;
+    special_high_contrast_ = hc;
+    release_rows(special_layout_);
     // The rank choice of the rune tools is a grid of four to a row; everything
     // else in the panel stands three to a row. Entries outside the grid (the
     // cancel button) follow it on rows of their own, spanning the panel.

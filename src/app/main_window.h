@@ -195,6 +195,10 @@ private:
     QWidget* special_options_ = nullptr;
     QGridLayout* special_layout_ = nullptr;
     uint64_t special_revision_ = ~uint64_t{0};
+    // What the panel was last built from: the core refills it on every cell
+    // press, mostly with the same buttons, which are then kept as they are.
+    std::vector<Entry> special_entries_;
+    bool special_high_contrast_ = false;
     StyledPanel* shop_panel_ = nullptr;
     QWidget* shop_options_ = nullptr;
     QVBoxLayout* shop_layout_ = nullptr;

@@ -110,10 +110,9 @@ inline std::vector<std::string> layout_faults(MainWindow& w) {
     return faults;
 }
 
-// A window on a fresh data folder, and the hands that walk it.
-class ScreenWalk : public ::testing::Test {
+// A shown window on a fresh data folder, so no test sees another's saves.
+class WindowFixture : public ::testing::Test {
 protected:
-    QString picture_prefix = "tour_";
     QTemporaryDir dir;
     std::unique_ptr<MainWindow> window;
 
@@ -124,6 +123,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
     ScratchGame& game() { return window->game(); }
+};
+
+// The window, and the hands that walk it.
+class ScreenWalk : public WindowFixture {
+protected:
+    QString picture_prefix = "tour_";
+
     void settle() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();

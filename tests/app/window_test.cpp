@@ -17,16 +17,10 @@
 #include "app/effects.h"
 #include "app/main_window.h"
 #include "app/widgets.h"
+#include "screen_check.h"
 
 namespace cindermoth::app {
 namespace {
-
-// Pictures for people to look at, in the build tree next to the assets.
-QString screenshot_dir() {
-    const QString dir = QStringLiteral(CINDERMOTH_ASSET_DIR) + "/../screenshots";
-    QDir().mkpath(dir);
-    return dir;
-}
 
 std::vector<SkinButton*> pressable_buttons(QWidget* root) {
     std::vector<SkinButton*> out;
@@ -37,25 +31,15 @@ std::vector<SkinButton*> pressable_buttons(QWidget* root) {
     return out;
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public WindowFixture {
 protected:
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
-
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        window = std::make_unique<MainWindow>(dir.path().toStdString());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    ScratchGame& game() { return window->game(); }
     // Lets pending layouts settle and the press's effects play out first, as a
     // player would see the screen a moment later.
     void Shot(const char* name) {
         // Nested layouts settle over a few turns of the loop.
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         (void)QTest::qWaitFor([&] { return window->effects_layer()->active_count() == 0; }, 2000);
-        window->grab().save(screenshot_dir() + "/" + name + ".png");
+        window->grab().save(tour_dir() + "/" + name + ".png");
     }
 
     int visible_cells() const {
@@ -333,18 +317,8 @@ void click(SkinButton* b) {
 // A whole visit, by clicks alone: the menu, a run at the unlocked difficulty,
 // the character and major talent, a digit ticket, a talent between rounds, the
 // door, the saved run continued, a setting changed.
-class PlayerPath : public ::testing::Test {
+class PlayerPath : public WindowFixture {
 protected:
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
-
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        window = std::make_unique<MainWindow>(dir.path().toStdString());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    ScratchGame& game() { return window->game(); }
     bool press(const QString& part) {
         SkinButton* b = find_button(*window, part);
         if (b == nullptr) return false;
@@ -765,6 +739,42 @@ TEST_F(WindowTest, SpecialActionsStandThreeToARowAtTheirFixedSize) {
     EXPECT_EQ(buttons[3]->width(), buttons[4]->width());  // the long caption is cut, not widened
     EXPECT_LE(window->special_panel()->width(), window->board_panel()->width());
     Shot("special_actions");
+}
+
+// The core refills the panel on every cell press; the same buttons again keep
+// their widgets, so the press only updates the screen.
+TEST_F(WindowTest, TheSpecialPanelRefilledWithTheSameButtonsKeepsThem) {
+    StartRun();
+    ScreenState& ui = game().ui;
+    const auto fill = [&](const char* caption) {
+        ui.special_options.clear();
+        Entry e;
+        e.text = caption;
+        e.action = Action::of("_use_mask_digit");
+        ui.special_options.add(e);
+        ui.special_panel.visible = true;
+    };
+    const auto shown = [&]() -> FixedActionButton* {
+        for (FixedActionButton* b : window->special_options()->findChildren<FixedActionButton*>()) {
+            if (b->isVisible()) return b;
+        }
+        return nullptr;
+    };
+    fill("遮数");
+    window->sync();
+    QPointer<FixedActionButton> first = shown();
+    ASSERT_FALSE(first.isNull());
+    fill("遮数");
+    window->sync();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first.isNull());
+    EXPECT_EQ(shown(), first.data());
+    fill("藏格");
+    window->sync();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->text(), "藏格");
 }
 
 // A trick's caption in its fixed box reads whole on two lines; only one too

@@ -2,19 +2,14 @@
 
 #include <vector>
 
+#include "core/data/event_builder.h"
 #include "core/platform/utf8.h"
 
 namespace cindermoth::events {
 
 namespace {
 
-struct ChoiceRow {
-    const char* text;
-    // Shown under the button before the player picks, so it states the price and the gains.
-    const char* result;
-    // The effects dictionary written as JSON, keys in the order they apply.
-    const char* effects;
-};
+using ChoiceRow = build::TextChoice;
 
 struct EventRow {
     const char* id;
@@ -361,15 +356,12 @@ const std::vector<EventRow>& mahjong_rows() {
     return rows;
 }
 
-std::vector<Json> build(const std::vector<EventRow>& rows) {
+std::vector<Json> records(const std::vector<EventRow>& rows) {
     std::vector<Json> events;
     events.reserve(rows.size());
     for (const EventRow& row : rows) {
         Json choices = Json::array();
-        for (const ChoiceRow& choice : row.choices) {
-            choices.push_back(Json{
-                {"text", choice.text}, {"result", choice.result}, {"effects", Json::parse(choice.effects)}});
-        }
+        for (const ChoiceRow& choice : row.choices) choices.push_back(build::choice(choice));
         events.push_back(Json{{"id", row.id},
                               {"title", row.title},
                               {"desc", row.desc},
@@ -389,11 +381,11 @@ constexpr int64_t kDeckEventWeight = 85;
 }  // namespace
 
 std::vector<Json> poker_card_discovery_events() {
-    return build(poker_rows());
+    return records(poker_rows());
 }
 
 std::vector<Json> mahjong_card_discovery_events() {
-    return build(mahjong_rows());
+    return records(mahjong_rows());
 }
 
 std::vector<Json> card_discovery_events(std::string_view game_mode) {

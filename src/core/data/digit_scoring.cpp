@@ -284,14 +284,6 @@ int64_t longest_sequence_length(const DigitCounts& counts, std::span<const int64
     return best;
 }
 
-int64_t pair_bonus(const OrderedMap<int64_t>& upgrades, int64_t pair_growth_bonus) {
-    return 30 * level_of(upgrades, "pair_bonus") + pair_growth_bonus;
-}
-
-int64_t straight_bonus(const OrderedMap<int64_t>& upgrades, int64_t straight_growth_bonus) {
-    return 50 * level_of(upgrades, "straight_bonus") + straight_growth_bonus;
-}
-
 int64_t uniformity_prize_of_summary(const Summary& summary, const Rules& rules) {
     const int64_t baseline = 10 + summary.sum + 10 * rules.base_value + rules.gold_dust_bonus;
     int64_t target = 1;

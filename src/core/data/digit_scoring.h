@@ -79,8 +79,6 @@ Json score_values(std::span<const int64_t> values, std::span<const int64_t> digi
 
 // The longest stretch of consecutive entries of the digit list whose count is above 0.
 int64_t longest_sequence_length(const DigitCounts& counts, std::span<const int64_t> digits);
-int64_t pair_bonus(const OrderedMap<int64_t>& upgrades, int64_t pair_growth_bonus);
-int64_t straight_bonus(const OrderedMap<int64_t>& upgrades, int64_t straight_growth_bonus);
 
 // The stage contract under which every digit also counts for its neighbours:
 // only the high card and a same-digit price by the best neighbourhood count.

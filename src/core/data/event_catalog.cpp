@@ -8,17 +8,14 @@
 #include <array>
 #include <string_view>
 
+#include "core/data/event_builder.h"
 #include "core/data/events.h"
 
 namespace cindermoth::events {
 
 namespace {
 
-struct ChoiceRow {
-    const char* text = nullptr;
-    const char* result = nullptr;
-    const char* effects = nullptr;
-};
+using ChoiceRow = build::TextChoice;
 
 struct EventRow {
     const char* id;
@@ -182,13 +179,13 @@ constexpr std::array<CharacterEventRow, 4> kCharacterEvents = {{
         {"把字迹抹去", "获得20灵印。", R"({"gold": 20})"}}}}},
 }};
 
-Json build(const EventRow& row) {
+Json record(const EventRow& row) {
     Json event = Json{{"id", row.id}, {"title", row.title}, {"desc", row.desc}};
     if (row.weight > 0) event["weight"] = row.weight;
     Json choices = Json::array();
     for (const ChoiceRow& c : row.choices) {
         if (c.text == nullptr) break;
-        choices.push_back(Json{{"text", c.text}, {"result", c.result}, {"effects", Json::parse(c.effects)}});
+        choices.push_back(build::choice(c));
     }
     event["choices"] = std::move(choices);
     return event;
@@ -199,9 +196,9 @@ Json build(const EventRow& row) {
 std::vector<Json> between_round_event_catalog(std::string_view character_id) {
     std::vector<Json> catalog;
     catalog.reserve(kCommonEvents.size() + 1);
-    for (const EventRow& row : kCommonEvents) catalog.push_back(build(row));
+    for (const EventRow& row : kCommonEvents) catalog.push_back(record(row));
     for (const CharacterEventRow& row : kCharacterEvents) {
-        if (character_id == row.character_id) catalog.push_back(build(row.event));
+        if (character_id == row.character_id) catalog.push_back(record(row.event));
     }
     return catalog;
 }

@@ -200,11 +200,6 @@ bool has_poker_royal_flush(const std::vector<int64_t>& ranks, const std::vector<
     return false;
 }
 
-double adjusted_candidate_multiplier(const Json& candidate, const OrderedMap<int64_t>& upgrades) {
-    return adjusted(Candidate{jtext(candidate, "name"), jreal(candidate, "mult", 1.0), jtext(candidate, "kind")},
-                    upgrades);
-}
-
 Json score_cards(const std::vector<int64_t>& ranks_in, const std::vector<std::string>& suits_in,
                  const std::vector<std::string>& variants, const OrderedMap<int64_t>& up,
                  const OrderedMap<int64_t>& stage_up, const std::vector<std::string>& poker_suits,

@@ -26,8 +26,6 @@ int64_t longest_gap_straight(const std::vector<int64_t>& ranks);
 int64_t longest_count_chain(const IntMap<int64_t>& counts, int64_t needed_count);
 bool has_poker_royal_flush(const std::vector<int64_t>& ranks, const std::vector<std::string>& suits,
                            const std::vector<std::string>& poker_suits);
-// The multiplier a candidate {"name", "mult", "kind"} competes with when the best one is chosen.
-double adjusted_candidate_multiplier(const Json& candidate, const OrderedMap<int64_t>& upgrades);
 
 // The score result {"name", "prize"} of the cards in list order. Variants may
 // be shorter than ranks; a missing entry is a plain card.

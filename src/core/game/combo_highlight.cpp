@@ -171,13 +171,6 @@ void ScratchGame::_sync_combo_circle_visibility() {
     }
 }
 
-void ScratchGame::_apply_combo_circle(int64_t index, CellView& cell) const {
-    if (std::find(combo_highlight_indices.begin(), combo_highlight_indices.end(), index) !=
-        combo_highlight_indices.end()) {
-        cell.ring = true;
-    }
-}
-
 void ScratchGame::_show_high_combo_feedback(const std::string& signature) {
     if (signature.empty() || signature == last_high_combo_signature) return;
     last_high_combo_signature = signature;

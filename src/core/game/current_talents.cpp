@@ -28,6 +28,23 @@ std::vector<std::pair<std::string, int64_t>> sorted_positive_levels(const LevelM
     return out;
 }
 
+// The record of `id` in a built _upgrade_lookup(); the popup builds that once
+// for all its rows, since it merges every catalog.
+Json upgrade_record(const Json& lookup, std::string_view id) {
+    if (lookup.is_object()) {
+        auto it = lookup.find(std::string(id));
+        if (it != lookup.end() && it->is_object()) return *it;
+    }
+    return Json{{"id", id}, {"name", id}, {"desc", "这个效果已经写入本局，正在生效。"}};
+}
+
+Json stage_upgrade_record(const std::vector<Json>& stage_catalog, const Json& lookup, std::string_view id) {
+    for (const Json& reward : stage_catalog) {
+        if (jtext(reward, "id") == id) return reward;
+    }
+    return upgrade_record(lookup, id);
+}
+
 }  // namespace
 
 // ---- Record lookups ---------------------------------------------------------------
@@ -39,22 +56,13 @@ Json ScratchGame::_major_talent_data(std::string_view id) const {
     return Json::object();
 }
 
-std::vector<Json> ScratchGame::_relic_catalog() const { return catalogs::relic_catalog(); }
-
 bool ScratchGame::_is_relic_id(std::string_view id) {
     return id.starts_with("relic_") || id.starts_with("poker_relic_") || id.starts_with("mahjong_relic_");
 }
 
 bool ScratchGame::_is_resolved_effect_id(std::string_view id) { return id == "steady_start"; }
 
-Json ScratchGame::_upgrade_data(std::string_view id) const {
-    const Json lookup = _upgrade_lookup();
-    if (lookup.is_object()) {
-        auto it = lookup.find(std::string(id));
-        if (it != lookup.end() && it->is_object()) return *it;
-    }
-    return Json{{"id", id}, {"name", id}, {"desc", "这个效果已经写入本局，正在生效。"}};
-}
+Json ScratchGame::_upgrade_data(std::string_view id) const { return upgrade_record(_upgrade_lookup(), id); }
 
 Json ScratchGame::_stage_upgrade_data(std::string_view id) const {
     for (const Json& reward : _stage_reward_catalog()) {
@@ -72,6 +80,7 @@ void ScratchGame::_open_current_talents_popup() {
 
 void ScratchGame::_refresh_current_talents_popup() {
     bool any = false;
+    const Json lookup = _upgrade_lookup();
 
     const Json character = _selected_character();
     if (!selected_character_id.empty() && character.is_object() && !character.empty()) {
@@ -100,7 +109,7 @@ void ScratchGame::_refresh_current_talents_popup() {
             _add_status_section("局内长期效果");
             run_section = true;
         }
-        const Json data = _upgrade_data(id);
+        const Json data = upgrade_record(lookup, id);
         _add_status_entry(utf8::format("%s  Lv.%lld", jtext(data, "name", id).c_str(), ll(level)),
                           _upgrade_detail_text(id, data, false), "#242a36", "#7180a5", "#f0f4ff");
         any = true;
@@ -122,12 +131,13 @@ void ScratchGame::_refresh_current_talents_popup() {
     }
 
     bool stage_section = false;
+    const std::vector<Json> stage_catalog = _stage_reward_catalog();
     for (const auto& [id, level] : sorted_positive_levels(stage_talent_upgrades)) {
         if (!stage_section) {
             _add_status_section("阶段天赋（下一桌临时）");
             stage_section = true;
         }
-        const Json data = _stage_upgrade_data(id);
+        const Json data = stage_upgrade_record(stage_catalog, lookup, id);
         _add_status_entry(utf8::format("%s  Lv.%lld", jtext(data, "name", id).c_str(), ll(level)),
                           _upgrade_detail_text(id, data, true), "#303044", "#8d8fbd", "#f2f2ff");
         any = true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/game/scratch_game.h"
 #include "core/platform/utf8.h"
@@ -14,7 +15,7 @@ namespace {
 
 // Index of the round in DEBT_ROUNDS, or -1 for a round that owes nothing.
 int debt_round_position(int64_t round) {
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(ScratchGame::DEBT_ROUNDS)); ++i) {
         if (ScratchGame::DEBT_ROUNDS[i] == round) return i;
     }
     return -1;

@@ -16,10 +16,6 @@ namespace cindermoth::events {
 
 namespace {
 
-bool starts_with(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 bool non_empty_array(const Json& effects, std::string_view key) {
     const Json list = jarray(effects, key);
     return list.is_array() && !list.empty();
@@ -33,7 +29,7 @@ bool _is_mahjong_safe_item(std::string_view id) {
 }
 
 bool _is_mahjong_safe_upgrade(std::string_view id) {
-    return !starts_with(id, "poker_") && id != "reroll" && id != "last_cut";
+    return !id.starts_with("poker_") && id != "reroll" && id != "last_cut";
 }
 
 bool _choice_has_mahjong_blocked_item(const Json& choice) {
@@ -96,7 +92,7 @@ std::string _mahjong_upgrade_label(std::string_view id) {
     if (id == "straight_bonus" || id == "mahjong_sequence_bonus") return "顺子";
     if (id == "same_bonus" || id == "mahjong_triplet_bonus") return "刻子";
     if (id == "fire_eye") return "偷看";
-    if (starts_with(id, "mahjong_")) return "方纹";
+    if (id.starts_with("mahjong_")) return "方纹";
     return "通用";
 }
 

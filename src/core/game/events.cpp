@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -236,9 +235,8 @@ bool ScratchGame::_can_apply_event_choice(const Json& /*choice*/) const {
 
 int64_t ScratchGame::_choice_gold_shortage(const Json& choice) const {
     const int64_t after = saturating_add(gold, jint(jobject(choice, "effects"), "gold"));
-    return after < 0
-               ? (after == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -after)
-               : 0;
+    // Negating the smallest integer would wrap; the subtraction stops at the top instead.
+    return after < 0 ? saturating_sub(0, after) : 0;
 }
 
 void ScratchGame::_choose_between_round_event(const Json& choice) {

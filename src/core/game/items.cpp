@@ -12,6 +12,7 @@
 #include "core/game/scratch_game.h"
 #include "core/platform/saturating.h"
 #include "core/platform/utf8.h"
+#include "core/ui/entries.h"
 
 namespace cindermoth {
 
@@ -365,14 +366,9 @@ void ScratchGame::_add_item_buttons() {
         const std::string id = jtext(item, "id");
         const int64_t held = item_inventory.get(id);
         if (held <= 0 || !_can_use_item(id)) continue;
-        Entry e;
-        e.kind = EntryKind::Button;
-        e.text = utf8::format("%s x%lld", jtext(item, "name").c_str(), ll(held));
-        e.look.style = "contract";
-        e.look.font_color = kItemFont;
-        e.look.font_size = 13;
-        e.action = Action::with_id("_use_item", id);
-        ui.special_options.add(std::move(e));
+        ui.special_options.add(entries::button(utf8::format("%s x%lld", jtext(item, "name").c_str(), ll(held)),
+                                               entries::look("contract", kItemFont, 13),
+                                               Action::with_id("_use_item", id)));
     }
 }
 

@@ -16,6 +16,7 @@ namespace cindermoth {
 namespace {
 
 constexpr const char* kUmbrellaSealLine = "黑伞旧印生效：这笔账只能在阶段结算时强制清偿。";
+constexpr const char* kLedgerColor = "#e8b4a8";
 
 using Wide = __int128;
 
@@ -112,15 +113,12 @@ void ScratchGame::_open_loan_offer_popup(int64_t required_amount) {
         }
     }
     Column& actions = ui.story_popup.actions;
+    const Look offer_look = entries::look("contract", "", 0, 58);
     for (const int64_t amount : amounts) {
-        Entry e;
-        e.text = utf8::format("%lld灵印\n当前欠印变为%lld，下回合%lld", static_cast<long long>(amount),
-                              static_cast<long long>(loan_balance + amount),
-                              static_cast<long long>(_loan_next_balance(loan_balance + amount)));
-        e.look.style = "contract";
-        e.look.min_height = 58;
-        e.action = Action::with_index("_accept_loan_offer", amount);
-        actions.add(std::move(e));
+        const std::string text = utf8::format("%lld灵印\n当前欠印变为%lld，下回合%lld", static_cast<long long>(amount),
+                                              static_cast<long long>(loan_balance + amount),
+                                              static_cast<long long>(_loan_next_balance(loan_balance + amount)));
+        actions.add(entries::button(text, offer_look, Action::with_index("_accept_loan_offer", amount)));
     }
     if (amounts.empty()) {
         Entry line;
@@ -129,12 +127,7 @@ void ScratchGame::_open_loan_offer_popup(int64_t required_amount) {
             utf8::format("黑伞账册已经到达%lld灵印上限，不能继续借", static_cast<long long>(_loan_limit()));
         actions.add(std::move(line));
     }
-    Entry refuse;
-    refuse.text = "先不借了\n黑伞放印人收回借据：我记住你了";
-    refuse.look.style = "contract";
-    refuse.look.min_height = 58;
-    refuse.action = Action::of("_close_story_popup");
-    actions.add(std::move(refuse));
+    actions.add(entries::button("先不借了\n黑伞放印人收回借据：我记住你了", offer_look, Action::of("_close_story_popup")));
     ui.story_popup.visible = true;
     _update_hud();
 }
@@ -207,26 +200,14 @@ std::string ScratchGame::_loan_status_text() const {
 
 void ScratchGame::_add_loan_shop_actions() {
     if (!loan_unlocked) return;
-    Entry status;
-    status.kind = EntryKind::Label;
-    status.text = _loan_status_text();
-    status.look.style = "label";
-    status.look.font_size = 14;
-    status.look.font_color = "#e8b4a8";
-    ui.shop_options.add(std::move(status));
+    ui.shop_options.add(entries::label(_loan_status_text(), kLedgerColor, 14));
 
     const int64_t remaining = _loan_remaining_limit();
     ui.shop_options.add(loan_button(utf8::format("向黑伞借50灵印（剩余额度%lld）", static_cast<long long>(remaining)),
                                     Action::with_index("_borrow_loan_from_button", 50), remaining > 0));
 
     if (upgrade_levels.get("relic_black_umbrella_badge") > 0 && loan_balance > 0) {
-        Entry seal;
-        seal.kind = EntryKind::Label;
-        seal.text = kUmbrellaSealLine;
-        seal.look.style = "label";
-        seal.look.font_size = 14;
-        seal.look.font_color = "#e8b4a8";
-        ui.shop_options.add(std::move(seal));
+        ui.shop_options.add(entries::label(kUmbrellaSealLine, kLedgerColor, 14));
         return;
     }
     ui.shop_options.add(

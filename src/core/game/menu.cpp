@@ -5,6 +5,7 @@
 
 #include "core/game/scratch_game.h"
 #include "core/platform/utf8.h"
+#include "core/ui/entries.h"
 
 namespace cindermoth {
 
@@ -41,13 +42,7 @@ Entry ScratchGame::_menu_action_button(const std::string& caption, int64_t min_h
 }
 
 Entry ScratchGame::_menu_label(const std::string& text, int64_t font_size, const std::string& color) const {
-    Entry e;
-    e.kind = EntryKind::Label;
-    e.text = text;
-    e.look.style = "label";
-    e.look.font_color = color;
-    e.look.font_size = font_size;
-    return e;
+    return entries::label(text, color, font_size);
 }
 
 namespace {

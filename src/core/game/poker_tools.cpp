@@ -10,6 +10,7 @@
 
 #include "core/game/scratch_game.h"
 #include "core/platform/utf8.h"
+#include "core/ui/entries.h"
 
 namespace cindermoth {
 
@@ -438,19 +439,13 @@ void ScratchGame::_refresh_poker_tool_actions() {
         const bool ghost = mode == "ghost_rank_choice";
         const char* op = ghost ? "_apply_poker_ghost_rank_choice" : "_apply_poker_fake_rank";
         for (int64_t rank = POKER_RANK_MIN; rank <= POKER_RANK_MAX; ++rank) {
-            Entry e;
-            e.kind = EntryKind::Button;
-            e.text = _poker_rank_text(rank);
-            e.look.style = "contract";
-            e.look.bg = ghost ? "#3c2f64" : "#26394c";
-            e.look.border = ghost ? "#b99cff" : "#6e94bf";
-            e.look.font_color = ghost ? "#fff4ff" : "#eef7ff";
-            e.look.font_size = 13;
-            e.look.min_width = 58;
-            e.look.min_height = 40;
+            Look look = entries::look("contract", ghost ? "#fff4ff" : "#eef7ff", 13, 40);
+            look.bg = ghost ? "#3c2f64" : "#26394c";
+            look.border = ghost ? "#b99cff" : "#6e94bf";
+            look.min_width = 58;
+            Entry e = entries::button(_poker_rank_text(rank), std::move(look), Action::with_index(op, rank));
             // Four to a row: the rank grid is narrower than the panel's usual three.
             e.row = utf8::format("poker_rank_grid_%lld", static_cast<long long>((rank - 1) / 4));
-            e.action = Action::with_index(op, rank);
             ui.special_options.add(std::move(e));
         }
     }

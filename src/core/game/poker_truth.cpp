@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "core/data/digit_scoring.h"
 #include "core/data/poker_scoring.h"
 #include "core/game/scratch_game.h"
 #include "core/platform/hash.h"
@@ -36,10 +35,6 @@ Json ScratchGame::_score_poker_cards(const std::vector<int64_t>& ranks, const st
 
 std::string ScratchGame::_poker_rank_text(int64_t rank) const {
     return poker_scoring::rank_text(rank);
-}
-
-int64_t ScratchGame::_longest_sequence_length(const std::array<int64_t, 7>& counts) const {
-    return digit_scoring::longest_sequence_length(counts, std::span<const int64_t>(DIGITS));
 }
 
 // ---- Final cards -------------------------------------------------------------

@@ -92,8 +92,7 @@ void ScratchGame::press(const Action& pressed) {
     // progress_file.cpp, run_file.cpp
     if (a.op == "_buy_meta_upgrade") return _buy_meta_upgrade(a.record);
     if (a.op == "_continue_saved_game") return _continue_saved_game();
-    // menu.cpp, training.cpp
-    if (a.op == "_show_menu") return _show_menu();
+    // menu.cpp, training.cpp (the main menu's "_show_menu" is dispatched above)
     if (a.op == "_show_start_game_menu") return _show_start_game_menu();
     if (a.op == "_show_meta_upgrade_menu") return _show_meta_upgrade_menu();
     if (a.op == "_show_character_growth_menu") return _show_character_growth_menu();

@@ -62,9 +62,7 @@ void ScratchGame::_use_regret_contract() {
     gold -= fee;
     regret_contract_last_round = round_index;
     // The quote is withdrawn: a new one starts the bargaining afresh.
-    merchant_offer_visible = false;
-    negotiation_used = false;
-    merchant_bargain_bonus = 0.0;
+    _reset_merchant_quote();
     _close_story_popup();
     _update_offer();
     _update_cells();

@@ -11,6 +11,7 @@
 #include "core/data/rules_text.h"
 #include "core/game/scratch_game.h"
 #include "core/platform/utf8.h"
+#include "core/ui/entries.h"
 
 namespace cindermoth {
 
@@ -46,15 +47,7 @@ private:
 // A grid of 4 columns, 8 between columns and rows (the front end's row spacing).
 DeckGrid _deck_grid(Column& column, int64_t& grids) { return DeckGrid(column, grids++); }
 
-Entry deck_note(const char* text) {
-    Entry e;
-    e.kind = EntryKind::Label;
-    e.text = text;
-    e.look.style = "label";
-    e.look.font_size = 12;
-    e.look.font_color = "#b8c7b0";
-    return e;
-}
+Entry deck_note(const char* text) { return entries::label(text, "#b8c7b0", 12); }
 
 std::string count_text(int64_t count) { return "x" + std::to_string(count); }
 
@@ -147,14 +140,6 @@ void ScratchGame::_update_rules_visibility() {
 
 // ---- Deck popup -----------------------------------------------------------------------
 
-void ScratchGame::_build_deck_popup() {
-    ui.deck_popup.visible = false;
-    ui.deck_popup.title = kDeckTitle;
-    ui.deck_popup.hint = kDeckHint;
-    ui.deck_popup.content.clear();
-    ensure_close_button(ui.deck_popup, deck_close_button());
-}
-
 void ScratchGame::_open_deck_popup() {
     if (game_mode != "poker" && game_mode != "mahjong") {
         _set_log("命匣目前只在符纹和方纹玩法里使用");
@@ -179,13 +164,8 @@ void ScratchGame::_refresh_deck_popup() {
 }
 
 Entry ScratchGame::_deck_section_label(const std::string& text) const {
-    Entry e;
-    e.kind = EntryKind::Label;
-    e.text = text;
+    Entry e = entries::label(text, "#f6d06d", 16);
     e.title = text;
-    e.look.style = "label";
-    e.look.font_size = 16;
-    e.look.font_color = "#f6d06d";
     return e;
 }
 
@@ -211,18 +191,11 @@ Entry ScratchGame::_deck_card(const std::string& text, const std::string& varian
     } else if (special) {
         s = {"select", "#f0f5ec", {0.72, 0.76, 0.7, 0.92}};
     }
-    Entry e;
-    e.kind = EntryKind::Button;
-    e.text = text;
+    Look look = entries::look(s.skin, s.font, 12, 64);
+    look.min_width = 94;
+    look.tint = s.tint;
     // Only shows: a disabled button wears its skin's disabled look.
-    e.enabled = false;
-    e.look.style = s.skin;
-    e.look.font_color = s.font;
-    e.look.font_size = 12;
-    e.look.min_width = 94;
-    e.look.min_height = 64;
-    e.look.tint = s.tint;
-    return e;
+    return entries::button(text, std::move(look), Action{}, false);
 }
 
 void ScratchGame::_refresh_poker_deck_popup() {

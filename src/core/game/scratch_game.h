@@ -413,7 +413,6 @@ public:
     int64_t _current_visible_combo_prize() const;
     void _sync_combo_circle_visibility();
     // Rings the cell when the index is in the set; never takes a ring away.
-    void _apply_combo_circle(int64_t index, CellView& cell) const;
     void _show_high_combo_feedback(const std::string& signature);
     std::vector<int64_t> _scratch_high_combo_cell_indices() const;
     std::vector<int64_t> _poker_high_combo_cell_indices() const;
@@ -744,7 +743,6 @@ public:
     void _refresh_current_talents_popup();
     // The major-talent record of that id; an empty object when there is none.
     Json _major_talent_data(std::string_view id) const;
-    std::vector<Json> _relic_catalog() const;
     static bool _is_relic_id(std::string_view id);
     // An effect already spent in full (steady_start), never listed as lasting.
     static bool _is_resolved_effect_id(std::string_view id);
@@ -809,7 +807,6 @@ public:
     static bool _payout_breakdown_has_section(const std::vector<Json>& entries, const std::string& title);
     static void _append_unique_effect_id(std::vector<std::string>& ids, const std::string& effect_id);
     std::vector<std::string> _payout_effect_ids(const std::string& true_name, bool full_reveal) const;
-    bool _append_upgrade_breakdown_entry(std::vector<Json>& entries, const std::string& effect_id) const;
     void _append_payout_effect_entries(std::vector<Json>& entries, const std::string& true_name,
                                        bool full_reveal) const;
 
@@ -920,7 +917,6 @@ public:
     // The levels the rune-table scoring reads: this run's, plus this round's chips.
     LevelMap _poker_scoring_upgrades() const;
     std::string _poker_rank_text(int64_t rank) const;
-    int64_t _longest_sequence_length(const std::array<int64_t, 7>& counts) const;
     int64_t _poker_final_rank(int64_t index) const;
     std::string _poker_final_suit(int64_t index) const;
     std::string _poker_final_variant(int64_t index) const;
@@ -1011,7 +1007,6 @@ public:
     // ---- Area: rules and deck popups (rules_popup.cpp) -------------------
     // Both popups start hidden with their fixed title (and the deck's hint).
     void _build_rule_popup();
-    void _build_deck_popup();
     void _open_rules_popup();
     void _update_rules_visibility();
     void _close_rules_popup();
@@ -1091,10 +1086,6 @@ public:
     void _set_ticket_board_visible(bool visible);
     void _clear_shop_options();
     // Colours and looks; the pure forms live in core/ui/colors.h.
-    colors::Rgba _color(std::string_view text) const;
-    std::string _lighten(std::string_view text, double amount) const;
-    std::string _darken(std::string_view text, double amount) const;
-    colors::Rgba _tint_shift(const colors::Rgba& tint, double amount) const;
     colors::Rgba _ui_text_color(std::string_view text) const;
     bool _uses_ticket_cell_skin() const;
     // Cell skins, written into the cell's view for the board to paint.

@@ -15,16 +15,6 @@ namespace cindermoth {
 
 // ---- Colours --------------------------------------------------------------------
 
-colors::Rgba ScratchGame::_color(std::string_view text) const { return colors::color(text); }
-std::string ScratchGame::_lighten(std::string_view text, double amount) const {
-    return colors::lighten(text, amount);
-}
-std::string ScratchGame::_darken(std::string_view text, double amount) const {
-    return colors::darken(text, amount);
-}
-colors::Rgba ScratchGame::_tint_shift(const colors::Rgba& tint, double amount) const {
-    return colors::tint_shift(tint, amount);
-}
 colors::Rgba ScratchGame::_ui_text_color(std::string_view text) const {
     return colors::ui_text_color(text, settings_high_contrast);
 }
@@ -357,11 +347,9 @@ void ScratchGame::_refresh_reroll_button_state() {
 // ---- HUD --------------------------------------------------------------------------
 
 namespace {
-std::string trimmed(const std::string& text) {
-    const auto is_space = [](unsigned char c) { return std::isspace(c) != 0; };
-    auto first = std::find_if_not(text.begin(), text.end(), is_space);
-    auto last = std::find_if_not(text.rbegin(), text.rend(), is_space).base();
-    return first < last ? std::string(first, last) : std::string();
+// Whitespace alone says nothing, so it does not open the result panel.
+bool has_visible_text(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) == 0; });
 }
 }  // namespace
 
@@ -398,7 +386,7 @@ void ScratchGame::_update_hud() {
     _update_rules_visibility();
 
     // The result line pulses once, when it first gets something to say.
-    const bool shown = !trimmed(ui.result_label.text).empty();
+    const bool shown = has_visible_text(ui.result_label.text);
     ui.result_panel.visible = shown;
     if (shown && !result_was_visible) _pulse_control("result_panel", 1.025);
     result_was_visible = shown;

@@ -224,10 +224,7 @@ void ScratchGame::_clear_waiting_tool_modes() {
     dream_reroll_mode = false;
     pair_magnet_mode.clear();
     pair_magnet_target_index = -1;
-    poker_tool_mode.clear();
-    poker_tool_target_index = -1;
-    poker_tool_item_id.clear();
-    poker_tool_deck_sample.clear();
+    _clear_poker_tool_state();
 }
 
 // ---- Growth and copy-back -------------------------------------------------------

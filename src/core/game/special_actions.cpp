@@ -5,6 +5,7 @@
 
 #include "core/game/scratch_game.h"
 #include "core/platform/utf8.h"
+#include "core/ui/entries.h"
 
 namespace cindermoth {
 
@@ -40,16 +41,9 @@ bool ScratchGame::_has_waiting_table_tool() const {
 }
 
 void ScratchGame::_add_special_button(const std::string& caption, Action action) {
-    Entry e;
-    e.kind = EntryKind::Button;
-    e.text = caption;
-    e.look.style = "contract";
-    e.look.font_color = "#eef7ff";
-    e.look.font_size = 14;
-    e.look.min_width = 104;
-    e.look.min_height = 44;
-    e.action = std::move(action);
-    ui.special_options.add(std::move(e));
+    Look look = entries::look("contract", "#eef7ff", 14, 44);
+    look.min_width = 104;
+    ui.special_options.add(entries::button(caption, std::move(look), std::move(action)));
 }
 
 void ScratchGame::_refresh_mask_digit_actions() {

@@ -9,6 +9,7 @@
 #include "core/data/catalogs.h"
 #include "core/game/scratch_game.h"
 #include "core/platform/utf8.h"
+#include "core/ui/entries.h"
 
 namespace cindermoth {
 
@@ -76,12 +77,7 @@ bool at_stage_exit(const ScratchGame& g) {
 }
 
 Entry popup_button(std::string text, Action action, int64_t min_height) {
-    Entry e;
-    e.text = std::move(text);
-    e.look.style = "contract";
-    e.look.min_height = min_height;
-    e.action = std::move(action);
-    return e;
+    return entries::button(std::move(text), entries::look("contract", "", 0, min_height), std::move(action));
 }
 
 }  // namespace

@@ -52,10 +52,6 @@ T at_or(const std::vector<T>& list, int64_t index, T fallback) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return fallback;
     return list[static_cast<std::size_t>(index)];
 }
-bool at_or(const std::vector<bool>& list, int64_t index, bool fallback) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return fallback;
-    return list[static_cast<std::size_t>(index)];
-}
 }  // namespace
 
 int64_t ScratchGame::_cell_value(int64_t index) const { return at_or<int64_t>(cell_values, index, 0); }

@@ -9,6 +9,7 @@
 
 #include "core/game/scratch_game.h"
 #include "core/platform/utf8.h"
+#include "core/ui/entries.h"
 
 namespace cindermoth {
 
@@ -16,13 +17,9 @@ namespace {
 
 Look contract_look(const std::string& bg, const std::string& border, const std::string& font, int64_t size,
                    int64_t min_height) {
-    Look look;
-    look.style = "contract";
+    Look look = entries::look("contract", font, size, min_height);
     look.bg = bg;
     look.border = border;
-    look.font_color = font;
-    look.font_size = size;
-    look.min_height = min_height;
     return look;
 }
 
@@ -51,47 +48,29 @@ void ScratchGame::_close_status_popup() {
 void ScratchGame::_clear_status_popup_content() { ui.status_popup.content.clear(); }
 
 void ScratchGame::_add_status_section(const std::string& title) {
-    Entry e;
-    e.kind = EntryKind::Label;
-    e.text = title;
+    Entry e = entries::label(title, "#f6d06d", 16);
     e.title = title;
-    e.look.style = "label";
-    e.look.font_size = 16;
-    e.look.font_color = "#f6d06d";
     ui.status_popup.content.add(std::move(e));
 }
 
 void ScratchGame::_add_status_entry(const std::string& title, const std::string& body, const std::string& bg,
                                     const std::string& border, const std::string& font) {
-    Entry e;
-    e.kind = EntryKind::Button;
-    e.text = title + "\n" + body;
+    Entry e = entries::button(title + "\n" + body, contract_look(bg, border, font, 12, 72),
+                              Action::with_record("_show_status_detail", Json{{"title", title}, {"body", body}}));
     e.title = title;
     e.body = body;
-    e.look = contract_look(bg, border, font, 12, 72);
-    e.action = Action::with_record("_show_status_detail", Json{{"title", title}, {"body", body}});
     ui.status_popup.content.add(std::move(e));
 }
 
 void ScratchGame::_add_status_action_button(const std::string& text, Action action, const std::string& bg,
                                             const std::string& border, const std::string& font,
                                             int64_t size) {
-    Entry e;
-    e.kind = EntryKind::Button;
-    e.text = text;
-    e.look = contract_look(bg, border, font, size, 48);
-    e.action = std::move(action);
-    ui.status_popup.content.add(std::move(e));
+    ui.status_popup.content.add(entries::button(text, contract_look(bg, border, font, size, 48), std::move(action)));
 }
 
 void ScratchGame::_add_status_item_button(const std::string& text, Action action, const std::string& bg,
                                           const std::string& border, const std::string& font) {
-    Entry e;
-    e.kind = EntryKind::Button;
-    e.text = text;
-    e.look = contract_look(bg, border, font, 12, 78);
-    e.action = std::move(action);
-    ui.status_popup.content.add(std::move(e));
+    ui.status_popup.content.add(entries::button(text, contract_look(bg, border, font, 12, 78), std::move(action)));
 }
 
 void ScratchGame::_show_status_detail(const std::string& title, const std::string& body) {
@@ -100,17 +79,11 @@ void ScratchGame::_show_status_detail(const std::string& title, const std::strin
 
 void ScratchGame::_add_event_quick_buttons(Column& container) {
     auto quick = [](const char* text, const char* op, const char* bg, const char* border, const char* font) {
-        Entry e;
-        e.kind = EntryKind::Button;
-        e.text = text;
+        Look look = entries::look("tab", font, 14, 42);
+        look.bg = bg;
+        look.border = border;
+        Entry e = entries::button(text, std::move(look), Action::of(op));
         e.row = "event_quick_buttons";
-        e.look.style = "tab";
-        e.look.bg = bg;
-        e.look.border = border;
-        e.look.font_color = font;
-        e.look.font_size = 14;
-        e.look.min_height = 42;
-        e.action = Action::of(op);
         return e;
     };
     container.add(quick("背包", "_open_bag_popup", "#302a22", "#b48356", "#fff1dc"));
@@ -285,28 +258,42 @@ std::vector<std::string> ScratchGame::_payout_effect_ids(const std::string& /*tr
     return ids;
 }
 
-bool ScratchGame::_append_upgrade_breakdown_entry(std::vector<Json>& entries, const std::string& effect_id) const {
-    const int64_t run = upgrade_levels.get(effect_id);
-    const int64_t stage = stage_talent_upgrades.get(effect_id);
-    const int64_t round = poker_round_bonus_upgrades.get(effect_id);
+namespace {
+
+// `lookup` is the game's _upgrade_lookup(), built once by the caller: it
+// merges every catalog, and a settlement lists many effects.
+bool append_upgrade_entry(const ScratchGame& g, std::vector<Json>& entries, const std::string& effect_id,
+                          const Json& lookup) {
+    const int64_t run = g.upgrade_levels.get(effect_id);
+    const int64_t stage = g.stage_talent_upgrades.get(effect_id);
+    const int64_t round = g.poker_round_bonus_upgrades.get(effect_id);
     const int64_t total = run + stage + round;
     if (total <= 0) return false;
-    if (!_payout_breakdown_has_section(entries, kEffectsSection)) entries.push_back(_breakdown_section(kEffectsSection));
+    if (!ScratchGame::_payout_breakdown_has_section(entries, kEffectsSection)) {
+        entries.push_back(ScratchGame::_breakdown_section(kEffectsSection));
+    }
 
     const bool stage_only = stage > 0 && run <= 0 && round <= 0;
-    const Json lookup = _upgrade_lookup();
     const bool known = lookup.is_object() && lookup.contains(effect_id) && lookup[effect_id].is_object();
     Json record;
     std::string name;
     if (stage_only) {
-        record = _stage_upgrade_data(effect_id);
+        // One pass over this table's stage rewards: what _stage_upgrade_data
+        // would find, with the lookup already in hand for the fallback.
+        const std::vector<Json> stage_catalog = g._stage_reward_catalog();
+        const auto reward = std::find_if(stage_catalog.begin(), stage_catalog.end(),
+                                         [&](const Json& r) { return jtext(r, "id") == effect_id; });
+        const bool in_stage_catalog = reward != stage_catalog.end();
+        if (in_stage_catalog) {
+            record = *reward;
+        } else {
+            record = known ? lookup[effect_id] : g._upgrade_data(effect_id);
+        }
         // A stage reward of this table names itself even when the general lookup lacks it.
-        bool in_stage_catalog = false;
-        for (const Json& reward : _stage_reward_catalog()) in_stage_catalog |= jtext(reward, "id") == effect_id;
-        if (!known && !in_stage_catalog) name = _round_bonus_name(effect_id);
+        if (!known && !in_stage_catalog) name = ScratchGame::_round_bonus_name(effect_id);
     } else {
-        record = known ? lookup[effect_id] : _upgrade_data(effect_id);
-        if (!known) name = _round_bonus_name(effect_id);
+        record = known ? lookup[effect_id] : g._upgrade_data(effect_id);
+        if (!known) name = ScratchGame::_round_bonus_name(effect_id);
     }
     if (name.empty()) name = jtext(record, "name", effect_id);
     if (name.empty()) name = effect_id;
@@ -317,15 +304,21 @@ bool ScratchGame::_append_upgrade_breakdown_entry(std::vector<Json>& entries, co
     if (round > 0) sources.push_back(utf8::format("本轮Lv.%lld", ll(round)));
     std::string desc = jtext(record, "desc");
     if (desc.empty()) desc = "这个效果已经写入本局，正在生效";
-    entries.push_back(_breakdown_entry(utf8::format("%s  Lv.%lld", name.c_str(), ll(total)),
-                                       utf8::format("%s\n状态：%s", desc.c_str(), _join_strings(sources, " / ").c_str()),
-                                       "#242a36", "#7180a5", "#f0f4ff"));
+    entries.push_back(ScratchGame::_breakdown_entry(
+        utf8::format("%s  Lv.%lld", name.c_str(), ll(total)),
+        utf8::format("%s\n状态：%s", desc.c_str(), g._join_strings(sources, " / ").c_str()), "#242a36", "#7180a5",
+        "#f0f4ff"));
     return true;
 }
 
+}  // namespace
+
 void ScratchGame::_append_payout_effect_entries(std::vector<Json>& entries, const std::string& true_name,
                                                 bool full_reveal) const {
-    for (const std::string& id : _payout_effect_ids(true_name, full_reveal)) _append_upgrade_breakdown_entry(entries, id);
+    const Json lookup = _upgrade_lookup();
+    for (const std::string& id : _payout_effect_ids(true_name, full_reveal)) {
+        append_upgrade_entry(*this, entries, id, lookup);
+    }
 
     if (item_gold_dust_bonus > 0) {
         if (!_payout_breakdown_has_section(entries, kEffectsSection)) {

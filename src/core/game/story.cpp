@@ -8,6 +8,7 @@
 
 #include "core/game/scratch_game.h"
 #include "core/platform/utf8.h"
+#include "core/ui/entries.h"
 
 namespace cindermoth {
 
@@ -171,15 +172,8 @@ void ScratchGame::_fill_story_popup_direct(const std::string& title, const std::
 
 void ScratchGame::_add_story_nav_button(const std::string& caption, Action action,
                                         const std::string& font_color, int64_t font_size) {
-    Entry e;
-    e.kind = EntryKind::Button;
-    e.text = caption;
-    e.look.style = "tab";
-    e.look.font_color = font_color;
-    e.look.font_size = font_size;
-    e.look.min_height = 50;
-    e.action = std::move(action);
-    ui.story_popup.actions.add(std::move(e));
+    ui.story_popup.actions.add(
+        entries::button(caption, entries::look("tab", font_color, font_size, 50), std::move(action)));
 }
 
 void ScratchGame::_render_story_popup_page() {
@@ -195,16 +189,10 @@ void ScratchGame::_render_story_popup_page() {
         popup.body.clear();
         _add_event_quick_buttons(popup.actions);
         for (const auto& choice : story_popup_choices) {
-            Entry e;
-            e.kind = EntryKind::Button;
-            e.text = jtext(choice, "text", "选择") + "\n" + jtext(choice, "result");
-            e.look.style = "contract";
-            e.look.font_color = "#fff2dc";
-            e.look.font_size = 13;
-            e.look.min_height = 76;
-            e.action = Action::with_record("_choose_between_round_event", choice);
-            e.enabled = _can_apply_event_choice(choice);
-            popup.actions.add(std::move(e));
+            popup.actions.add(entries::button(jtext(choice, "text", "选择") + "\n" + jtext(choice, "result"),
+                                              entries::look("contract", "#fff2dc", 13, 76),
+                                              Action::with_record("_choose_between_round_event", choice),
+                                              _can_apply_event_choice(choice)));
         }
         // No close button: a choice page is left only through a choice.
         _add_story_nav_button("上一页", Action::of("_story_popup_previous_page"), "#edf7ff", 14);

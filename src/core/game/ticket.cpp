@@ -36,15 +36,7 @@ ScratchGame::DigitWeights ScratchGame::_digit_weights_for_context(const std::vec
 }
 
 int64_t ScratchGame::_weighted_digit(const DigitWeights& weights) {
-    int64_t total = 0;
-    for (const int64_t d : DIGITS) total += weights[static_cast<std::size_t>(d)];
-    const int64_t r = rng.randi_range(1, total);
-    int64_t running = 0;
-    for (const int64_t d : DIGITS) {
-        running += weights[static_cast<std::size_t>(d)];
-        if (running >= r) return d;
-    }
-    return 6;
+    return _weighted_digit_with_rng(weights, rng);
 }
 
 int64_t ScratchGame::_roll_digit() {

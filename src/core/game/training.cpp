@@ -76,6 +76,14 @@ Json training_record(const TrainingRow& row) {
                 {"desc", row.desc}};
 }
 
+// The row itself, so a level check does not build the character's records.
+const TrainingRow* training_row(std::string_view character_id, std::string_view upgrade_id) {
+    for (const TrainingRow& row : kTraining) {
+        if (character_id == row.character && upgrade_id == row.id) return &row;
+    }
+    return nullptr;
+}
+
 long long ll(int64_t v) { return static_cast<long long>(v); }
 
 }  // namespace
@@ -106,10 +114,8 @@ int64_t ScratchGame::_character_upgrade_level(std::string_view character_id, std
     const int64_t stored = std::max<int64_t>(0, _character_upgrade_map(character_id).get(upgrade_id, 0));
     // A level past the record's max (a hand-edited file) would sell nothing
     // more anyway; reading it as the max keeps the menu and the run honest.
-    for (const Json& record : _character_training_catalog(character_id)) {
-        if (jtext(record, "id") == upgrade_id) return std::min(stored, std::max<int64_t>(0, jint(record, "max")));
-    }
-    return stored;
+    const TrainingRow* row = training_row(character_id, upgrade_id);
+    return row ? std::min(stored, std::max<int64_t>(0, row->max)) : stored;
 }
 
 int64_t ScratchGame::_character_upgrade_cost(const Json& upgrade, int64_t level) {
@@ -134,11 +140,9 @@ int64_t ScratchGame::_character_total_upgrade_cap(std::string_view character_id)
 
 void ScratchGame::_buy_character_upgrade(const std::string& character_id, const Json& upgrade) {
     const std::string upgrade_id = jtext(upgrade, "id");
-    Json record;
-    for (Json& candidate : _character_training_catalog(character_id)) {
-        if (jtext(candidate, "id") == upgrade_id) record = std::move(candidate);
-    }
-    if (record.is_null()) return;
+    const TrainingRow* row = training_row(character_id, upgrade_id);
+    if (!row) return;
+    const Json record = training_record(*row);
 
     const int64_t level = _character_upgrade_level(character_id, upgrade_id);
     if (level >= jint(record, "max")) return;

@@ -6,6 +6,7 @@
 #include "core/data/talent_catalogs.h"
 #include "core/game/scratch_game.h"
 #include "core/platform/utf8.h"
+#include "core/ui/entries.h"
 
 namespace cindermoth {
 
@@ -134,16 +135,11 @@ Entry ScratchGame::_talent_choice_card(const Json& talent) const {
     const std::string name = jtext(talent, "name");
     const std::string lore = _talent_lore_text(talent);
     const std::string desc = jtext(talent, "desc");
-    Entry card;
-    card.kind = EntryKind::Button;
+    Entry card = entries::button(utf8::format("%s\n来源%s\n效果%s", name.c_str(), lore.c_str(), desc.c_str()),
+                                 entries::look("contract", "#fff0cf", 14, 126),
+                                 Action::with_record("_apply_talent", talent));
     card.title = name;
     card.body = utf8::format("来源%s\n效果%s", lore.c_str(), desc.c_str());
-    card.text = utf8::format("%s\n来源%s\n效果%s", name.c_str(), lore.c_str(), desc.c_str());
-    card.look.style = "contract";
-    card.look.font_color = "#fff0cf";
-    card.look.font_size = 14;
-    card.look.min_height = 126;
-    card.action = Action::with_record("_apply_talent", talent);
     return card;
 }
 

@@ -17,9 +17,4 @@ void global_shuffle(std::vector<T>& items) {
     std::shuffle(items.begin(), items.end(), global_random());
 }
 
-// Uniform integer in [a, b] from the global source.
-int64_t global_randi_range(int64_t a, int64_t b);
-// Uniform real in [0, 1) from the global source.
-double global_randf();
-
 }  // namespace cindermoth

@@ -12,12 +12,6 @@ void Rng::set_seed(uint64_t seed) {
     next_u32();
 }
 
-void Rng::randomize() {
-    std::random_device rd;
-    uint64_t seed = (static_cast<uint64_t>(rd()) << 32) ^ rd();
-    set_seed(seed);
-}
-
 uint32_t Rng::next_u32() {
     uint64_t old = state_;
     state_ = old * kMultiplier + kIncrement;

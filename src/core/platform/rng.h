@@ -13,8 +13,6 @@ public:
 
     // Seeds the way PCG recommends (state advanced past the seed once).
     void set_seed(uint64_t seed);
-    // Seeds from the process's entropy source.
-    void randomize();
 
     uint64_t state() const { return state_; }
     void set_state(uint64_t s) { state_ = s; }
