@@ -10,6 +10,7 @@
 #include "app/haptics.h"
 #include "app/main_window.h"
 #include "core/ui/audio_assets.h"
+#include "seeded_sources.h"
 
 namespace cindermoth::app {
 namespace {
@@ -123,6 +124,7 @@ TEST(AudioPlayerTest, TheWindowReportsItsSoundsAndPlaysTheMenuLoop) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     MainWindow window(dir.path().toStdString());
+    testing::seed_run(window.game());
     ASSERT_NE(window.audio_player(), nullptr);
     // The core knows every sound loaded, so it draws pitches for them.
     for (const auto& [key, ok] : window.game().loaded_assets) EXPECT_TRUE(ok) << key;

@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "app/widgets.h"
+#include "seeded_sources.h"
 
 namespace cindermoth::app {
 namespace {
@@ -22,6 +23,7 @@ TEST(PopupCloseTest, RulesAndStatusPopupsCloseFromTheirButton) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     MainWindow window(dir.path().toStdString());
+    testing::seed_run(window.game());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 

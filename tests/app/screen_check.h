@@ -18,6 +18,7 @@
 #include "app/effects.h"
 #include "app/main_window.h"
 #include "app/widgets.h"
+#include "seeded_sources.h"
 
 namespace cindermoth::app {
 
@@ -111,6 +112,8 @@ inline std::vector<std::string> layout_faults(MainWindow& w) {
 }
 
 // A shown window on a fresh data folder, so no test sees another's saves.
+// The window seeds the run's generator from the machine; the fixture puts it
+// back on the shared seed, so every walk deals the same tickets.
 class WindowFixture : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -119,6 +122,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         window = std::make_unique<MainWindow>(dir.path().toStdString());
+        testing::seed_run(window->game());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }

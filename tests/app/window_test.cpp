@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPointingDevice>
@@ -552,10 +553,17 @@ TEST_F(WindowTest, DraggingThePageFromAButtonScrollsWithoutPressingIt) {
 }
 
 TEST_F(WindowTest, APulseEndsWithItsControl) {
-    window->effects_layer()->pulse(window->menu_panel(), 1.05);
-    EXPECT_EQ(window->effects_layer()->active_count(), 1);
+    // What the layer draws, judged by pictures rather than by the clock: the
+    // pulse of a control hidden mid-way leaves nothing over the screen that
+    // replaced it, from the very next paint, and then goes away.
+    EffectsLayer* layer = window->effects_layer();
+    const QImage bare = layer->grab().toImage();
+    layer->pulse(window->menu_panel(), 1.05);
+    EXPECT_EQ(layer->active_count(), 1);
+    EXPECT_NE(layer->grab().toImage(), bare) << "the pulse draws the panel's picture";
     window->menu_panel()->hide();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->effects_layer()->active_count() == 0; }, 100));
+    EXPECT_EQ(layer->grab().toImage(), bare) << "a stale picture of the hidden panel";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return layer->active_count() == 0; }, 10000));
 }
 
 }  // namespace

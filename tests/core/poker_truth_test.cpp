@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -193,10 +192,10 @@ TEST_F(PokerTruth, FakeRankChoiceRecordsWhatTheMerchantSees) {
     EXPECT_TRUE(game.poker_tool_mode.empty());
 }
 
-TEST_F(PokerTruth, EstimateOverAThickDeckKeepsItsValueAndIsQuick) {
+TEST_F(PokerTruth, EstimateOverAThickDeckKeepsItsValue) {
     // A stage rich in bonus copies holds a deck of tens of thousands of
-    // cards; the merchant re-prices on every press, so his sampling must stay
-    // quick there and still give the same figure for the same view.
+    // cards; the merchant's sampling still gives the same figure for the same
+    // view there. How quick it stays is measured in bench/.
     struct Case {
         const char* what;
         int64_t copies_per_rank;  // bonus copies of every rank, in each suit
@@ -216,13 +215,7 @@ TEST_F(PokerTruth, EstimateOverAThickDeckKeepsItsValueAndIsQuick) {
         game.poker_special_card_copies.clear();
         if (c.special_copies > 0)
             game.poker_special_card_copies.set(game._poker_special_card_key(9, "黑桃", "gold"), c.special_copies);
-        const auto start = std::chrono::steady_clock::now();
-        const double estimate = game._expected_poker_prize_for_visible();
-        const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_DOUBLE_EQ(estimate, c.expected) << c.what;
-        // Ten times what the thick deck takes even with the sanitizers on;
-        // shifting whole cards on every draw took twice this bound there.
-        EXPECT_LT(took, std::chrono::milliseconds(500)) << c.what;
+        EXPECT_DOUBLE_EQ(game._expected_poker_prize_for_visible(), c.expected) << c.what;
     }
 }
 
