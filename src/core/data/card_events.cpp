@@ -340,7 +340,7 @@ const std::vector<EventRow>& mahjong_rows() {
          {
              {"留下旧契", R"(获得遗物破碗契：灵印不多时，方纹结算会额外补一些。)",
               R"({"upgrade": {"mahjong_relic_beggar_bowl": 1}})"},
-             {"拿它抵债", R"(契约印减少35。)", R"({"debt_extra": -35})"},
+             {"拿它抵债", R"(契约印-35。)", R"({"debt_extra": -35})"},
          }},
         {"mahjong_old_ink_ruler",
          90,

@@ -49,7 +49,7 @@ std::string card_stall_desc(bool bag_full) {
 std::string tile_stall_desc(bool bag_full) {
     std::string desc =
         "旧货郎背着木箱挤到桌边，箱子却是空的：方纹桌上用不着镜子和纹券。"
-        "他只从袖里抽出四张薄纸，一张清契封条，一张命纹线索，一张议价凭条，还有一袋赊来的印封。";
+        "他只从袖里抽出四张薄纸：清契封条、命纹线索、议价凭条，最后一张写着“赊来的一袋印封”，都是关于契约印和讨价还价的买卖。";
     if (bag_full) desc += kBagFullLine;
     return desc;
 }
