@@ -470,20 +470,38 @@ struct LengthBounds {
     Range paragraphs;  // how many paragraphs the writer wrote
     Range total;       // characters of the writer's own description
     Range paragraph;   // characters of each of its paragraphs
+    Range after;       // characters of each authored choice's after text
 };
 
 struct CharacterBounds {
     std::string id;
     LengthBounds digit, table;
+    Range result, text;  // each authored choice's result line and caption
 };
 
 // Each debtor's chapters have their own measure; a chapter must fit its debtor's.
 const std::vector<CharacterBounds>& chapter_bounds() {
     static const std::vector<CharacterBounds> bounds = {
-        {"gu_yan", {{6, 22}, {380, kOpen, true}, {0, kOpen}}, {{3, 4}, {0, kOpen}, {20, 80}}},
-        {"qin_jiu", {{7, 17}, {0, kOpen}, {0, kOpen}}, {{3, 4}, {0, kOpen}, {0, kOpen}}},
-        {"shen_wantang", {{6, 14}, {0, kOpen}, {20, 160, true}}, {{3, 4}, {0, kOpen}, {20, 70, true}}},
-        {"luo_banxian", {{6, 15}, {400, 1700, true}, {16, 165}}, {{3, 4}, {120, 200}, {17, 70}}},
+        {"gu_yan",
+         {{6, 22}, {380, kOpen, true}, {0, kOpen}, {200, 380, true}},
+         {{3, 4}, {0, kOpen}, {20, 80}, {30, 55}},
+         {7, 38},
+         {4, 11}},
+        {"qin_jiu",
+         {{7, 17}, {0, kOpen}, {0, kOpen}, {1, kOpen}},
+         {{3, 4}, {0, kOpen}, {0, kOpen}, {1, kOpen}},
+         {1, kOpen},
+         {1, kOpen}},
+        {"shen_wantang",
+         {{6, 14}, {0, kOpen}, {20, 160, true}, {120, 200, true}},
+         {{3, 4}, {0, kOpen}, {20, 70, true}, {20, 50, true}},
+         {7, 25},
+         {4, 12}},
+        {"luo_banxian",
+         {{6, 15}, {400, 1700, true}, {16, 165}, {100, 240}},
+         {{3, 4}, {120, 200}, {17, 70}, {25, 50}},
+         {7, 25},
+         {4, 10}},
     };
     return bounds;
 }
@@ -518,6 +536,15 @@ TEST(ChapterLengths, EveryChapterFitsItsDebtorsMeasure) {
                         EXPECT_TRUE(want.paragraph.holds(n)) << id << ", " << n << " characters: " << p;
                     }
                     EXPECT_TRUE(want.total.holds(total)) << id << ": " << total << " characters of its own";
+                    for (int i = 0; i < 3; ++i) {
+                        const Json& c = record["choices"][i];
+                        const std::size_t after = reading_length(jtext(c, "after"));
+                        EXPECT_TRUE(want.after.holds(after)) << id << " after text, " << after << ": " << jtext(c, "after");
+                        const std::size_t result = reading_length(jtext(c, "result"));
+                        EXPECT_TRUE(bounds->result.holds(result)) << id << " result, " << result;
+                        const std::size_t text = reading_length(jtext(c, "text"));
+                        EXPECT_TRUE(bounds->text.holds(text)) << id << " caption, " << text;
+                    }
                 }
             }
         }

@@ -450,7 +450,7 @@ Json poker_5(const Json& flags) {
                                    {R"(他暂且站进红心一栏，这是权宜之计：先混进去，再从里面把活账撕开。)"},
                                    R"({"upgrade": {"poker_red_merge": 1}, "debt_extra": -15})"),
                             choice("偷走梅花鉴定簿", "牌组偏向回收；商人压价。",
-                                   {R"(簿子里写着怎样把旧交情重新造成新价值。他不肯把这当作善意。)"},
+                                   {R"(簿子里一条条写着，怎样把旧交情重新造成新价值。他看完合上，不肯把这当作善意。)"},
                                    R"({"upgrade": {"poker_copy_back": 1, "story_merchant_blackmark": 1}})"),
                         });
 }
@@ -549,7 +549,7 @@ Json mahjong_3(const Json& flags) {
                                    {R"(银子干净得像从没碰过任何名字，他收下时，那页缺页自己合上了。)"},
                                    R"({"gold": 180, "debt_extra": 90, "upgrade": {"merchant_bonus": 1}})"),
                             choice("把缺页藏进袖中", "获得红中能力，但契约印+30。",
-                                   {R"(红中在桌边亮起来，红得发烫，像一团填补缺口的印泥。)"},
+                                   {R"(红中在桌边亮起来，红得发烫，像一团填补缺口的印泥，谁缺哪一块，它就往哪里去。)"},
                                    R"({"truth": 1, "upgrade": {"mahjong_red_wild": 1}, "debt_extra": 30})"),
                         });
 }
@@ -630,7 +630,7 @@ Json mahjong_6(const Json& flags, int64_t truth_score) {
                    {R"(他的名字从今夜的债页上淡去了。可出门时，他听见账本里又翻开了几张新的空白页。)"},
                    R"({"stage_points": 2, "debt_extra": -80})"),
             choice("替屋子做最后一笔假账", "获得300灵印；商人报价提高；但契约印+150。",
-                   {R"(他的手稳得连会长都夸了一句。从那一夜起，这笔账一直缠着他。)"},
+                   {R"(他的手稳得连会长都夸了一句，一个数也没有抖。从那一夜起，这笔账一直缠着他。)"},
                    R"({"gold": 300, "debt_extra": 150, "upgrade": {"merchant_bonus": 2}})"),
         });
 }
