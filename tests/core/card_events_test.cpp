@@ -401,7 +401,10 @@ TEST_F(CardEvents, FusionKeepsTheHigherCardAsAHighScoreCopyWhateverTheSources) {
         const Json fused = effects["poker_special_cards"].at(0);
         EXPECT_EQ(ScratchGame::_poker_card_from_record(fused), want);
         EXPECT_EQ(jint(fused, "count"), 1);
-        EXPECT_NE(jtext(offer, "result").find(g._poker_card_label(fused)), std::string::npos);
+        // The sentence names the kind in full; the one-character tag is for the button.
+        const std::string fused_name = "高分纹" + want.suit + g._poker_rank_text(want.rank);
+        EXPECT_NE(jtext(offer, "result").find("压成一张" + fused_name + "放回"), std::string::npos)
+            << jtext(offer, "result");
 
         // Taking the offer swaps the two sources for the fused card.
         g._apply_between_round_event_effects(offer);

@@ -116,5 +116,39 @@ TEST(Catalogs, GameForwardsAndReadsMetaLevels) {
     EXPECT_EQ(jint(game._meta_catalog()[0], "cost"), 2);
 }
 
+TEST(Catalogs, CurrentTalentsTellWhatAPeekingLevelGives) {
+    // fire_eye is both the ordinary peeking talent and the major talent 火眼金睛; a level
+    // of it from 洛半仙's trait gives one peek, and the run's list says so.
+    struct Case {
+        const char* major;      // the run's major talent, or none
+        int64_t levels;         // fire_eye levels in the run
+    };
+    for (const Case& c : {Case{"", 1}, Case{"fire_eye", 3}}) {
+        SCOPED_TRACE(c.major);
+        testing::TempDir dir;
+        ScratchGame game(dir.path());
+        game.selected_character_id = "luo_banxian";
+        game._apply_character_trait(game._character_by_id("luo_banxian"));
+        game.major_talent_id = c.major;
+        game.upgrade_levels.set("fire_eye", c.levels);
+        game._open_current_talents_popup();
+        const std::string title = "透视拓印层  Lv." + std::to_string(c.levels);
+        bool found = false;
+        for (const Entry& e : game.ui.status_popup.content.entries) {
+            EXPECT_EQ(e.title.find("火眼金睛  Lv."), std::string::npos) << e.title;
+            if (e.title != title) continue;
+            found = true;
+            EXPECT_EQ(e.body, "每回合开局多窥见一格暗格。\n类型：本局长期效果");
+        }
+        EXPECT_TRUE(found) << title;
+        // The major talent keeps its own row and its own text.
+        bool major_row = false;
+        for (const Entry& e : game.ui.status_popup.content.entries) {
+            if (e.title == "火眼金睛") major_row = e.body.find("偷看2格") != std::string::npos;
+        }
+        EXPECT_EQ(major_row, *c.major != 0);
+    }
+}
+
 }  // namespace
 }  // namespace cindermoth

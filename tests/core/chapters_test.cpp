@@ -10,6 +10,7 @@
 #include "core/data/major_talents.h"
 #include "core/data/talent_catalogs.h"
 #include "core/game/scratch_game.h"
+#include "core/platform/utf8.h"
 #include "test_support.h"
 
 namespace cindermoth {
@@ -420,6 +421,176 @@ TEST(CharacterChapters, OpeningsFollowFlagsAndTruth) {
         EXPECT_EQ(rest_plain, rest_shaped);
         EXPECT_EQ(plain["choices"], shaped["choices"]);
         EXPECT_EQ(shaped, character_story_event(c.character, c.chapter, c.mode, c.flags, c.truth));
+    }
+}
+
+// ---- Length and repetition ---------------------------------------------------
+
+constexpr std::size_t kOpen = static_cast<std::size_t>(-1);
+
+// Characters as a reader counts them: code points, without spaces and line breaks.
+std::size_t reading_length(const std::string& text) {
+    std::size_t n = 0;
+    for (const std::string& cp : utf8::code_points(text)) {
+        if (cp != " " && cp != "\n" && cp != "\t" && cp != "\u3000") ++n;
+    }
+    return n;
+}
+
+std::vector<std::string> split_paragraphs(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find("\n\n", start);
+        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    return out;
+}
+
+// The text a chapter's writer wrote: the description without the notes the framework appends.
+std::string own_description(const Json& record) {
+    const std::string desc = jtext(record, "desc");
+    const std::string notes = story_text::_story_extension(jtext(record, "id"));
+    if (notes.empty() || desc.size() < notes.size() + 2) return desc;
+    return desc.substr(0, desc.size() - notes.size() - 2);
+}
+
+struct Range {
+    std::size_t low, high;  // inclusive; 0 and kOpen for no bound
+    bool about = false;     // a rough measure: a quarter short or over still fits
+    bool holds(std::size_t n) const {
+        if (!about) return low <= n && n <= high;
+        return n * 4 >= low * 3 && (high == kOpen || n * 4 <= high * 5);
+    }
+};
+
+struct LengthBounds {
+    Range paragraphs;  // how many paragraphs the writer wrote
+    Range total;       // characters of the writer's own description
+    Range paragraph;   // characters of each of its paragraphs
+    Range after;       // characters of each authored choice's after text
+};
+
+struct CharacterBounds {
+    std::string id;
+    LengthBounds digit, table;
+    Range result, text;  // each authored choice's result line and caption
+};
+
+// Each debtor's chapters have their own measure; a chapter must fit its debtor's.
+const std::vector<CharacterBounds>& chapter_bounds() {
+    static const std::vector<CharacterBounds> bounds = {
+        {"gu_yan",
+         {{6, 22}, {380, kOpen, true}, {0, kOpen}, {200, 380, true}},
+         {{3, 4}, {0, kOpen}, {20, 80}, {30, 55}},
+         {7, 38},
+         {4, 11}},
+        {"qin_jiu",
+         {{7, 17}, {0, kOpen}, {0, kOpen}, {1, kOpen}},
+         {{3, 4}, {0, kOpen}, {0, kOpen}, {1, kOpen}},
+         {1, kOpen},
+         {1, kOpen}},
+        {"shen_wantang",
+         {{6, 14}, {0, kOpen}, {20, 160, true}, {120, 200, true}},
+         {{3, 4}, {0, kOpen}, {20, 70, true}, {20, 50, true}},
+         {7, 25},
+         {4, 12}},
+        {"luo_banxian",
+         {{6, 15}, {400, 1700, true}, {16, 165}, {100, 240}},
+         {{3, 4}, {120, 200}, {17, 70}, {25, 50}},
+         {7, 25},
+         {4, 10}},
+    };
+    return bounds;
+}
+
+// The chapter as built with no flags, and with every flag of the debtor and a truth
+// score past every threshold: between them they show both forms of each opening.
+std::vector<Json> both_openings(const CharacterCase& who, const std::string& mode, int64_t chapter) {
+    Json all = Json::object();
+    for (const std::string& f : who.flags) all[f] = true;
+    return {character_story_event(who.id, chapter, mode, Json::object(), 0),
+            character_story_event(who.id, chapter, mode, all, 99)};
+}
+
+TEST(ChapterLengths, EveryChapterFitsItsDebtorsMeasure) {
+    for (const CharacterCase& who : character_cases()) {
+        const CharacterBounds* bounds = nullptr;
+        for (const CharacterBounds& b : chapter_bounds()) {
+            if (b.id == who.id) bounds = &b;
+        }
+        ASSERT_NE(bounds, nullptr) << who.id;
+        for (const std::string& mode : kModes) {
+            const LengthBounds& want = mode == "scratch" ? bounds->digit : bounds->table;
+            for (int64_t chapter = 1; chapter <= 6; ++chapter) {
+                for (const Json& record : both_openings(who, mode, chapter)) {
+                    const std::string id = jtext(record, "id");
+                    const std::vector<std::string> paragraphs = split_paragraphs(own_description(record));
+                    EXPECT_TRUE(want.paragraphs.holds(paragraphs.size())) << id << ": " << paragraphs.size();
+                    std::size_t total = 0;
+                    for (const std::string& p : paragraphs) {
+                        const std::size_t n = reading_length(p);
+                        total += n;
+                        EXPECT_TRUE(want.paragraph.holds(n)) << id << ", " << n << " characters: " << p;
+                    }
+                    EXPECT_TRUE(want.total.holds(total)) << id << ": " << total << " characters of its own";
+                    for (int i = 0; i < 3; ++i) {
+                        const Json& c = record["choices"][i];
+                        const std::size_t after = reading_length(jtext(c, "after"));
+                        EXPECT_TRUE(want.after.holds(after)) << id << " after text, " << after << ": " << jtext(c, "after");
+                        const std::size_t result = reading_length(jtext(c, "result"));
+                        EXPECT_TRUE(bounds->result.holds(result)) << id << " result, " << result;
+                        const std::size_t text = reading_length(jtext(c, "text"));
+                        EXPECT_TRUE(bounds->text.holds(text)) << id << " caption, " << text;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Sentences of a text, each with its closing mark; quotation marks do not split.
+std::vector<std::string> sentences_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::string current;
+    for (const std::string& cp : utf8::code_points(text)) {
+        if (cp == "\n") continue;
+        // A closing quotation mark belongs to the sentence it closes.
+        if (current.empty() && !out.empty() && (cp == "”" || cp == "’" || cp == "」" || cp == "）")) {
+            out.back() += cp;
+            continue;
+        }
+        current += cp;
+        if (cp == "。" || cp == "！" || cp == "？") {
+            out.push_back(current);
+            current.clear();
+        }
+    }
+    if (!current.empty()) out.push_back(current);
+    return out;
+}
+
+TEST(ChapterLengths, NoSentenceIsToldTwiceInOneChapter) {
+    for (const CharacterCase& who : character_cases()) {
+        for (const std::string& mode : kModes) {
+            for (int64_t chapter = 1; chapter <= 6; ++chapter) {
+                for (const Json& record : both_openings(who, mode, chapter)) {
+                    // The description with its notes, and every after text: what one reader meets in one sitting.
+                    std::vector<std::string> all = sentences_of(jtext(record, "desc"));
+                    for (const Json& c : jarray(record, "choices")) {
+                        for (const std::string& s : sentences_of(jtext(c, "after"))) all.push_back(s);
+                    }
+                    std::set<std::string> seen;
+                    for (const std::string& s : all) {
+                        // A bare reply such as "“好。”" may well come twice.
+                        if (reading_length(s) < 6) continue;
+                        EXPECT_TRUE(seen.insert(s).second) << jtext(record, "id") << " says twice: " << s;
+                    }
+                }
+            }
+        }
     }
 }
 

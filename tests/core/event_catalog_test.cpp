@@ -6,8 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "core/data/catalogs.h"
+#include "core/data/chapters_common.h"
+#include "core/data/characters.h"
+#include "core/data/discovery_catalog.h"
 #include "core/data/events.h"
 #include "core/data/items.h"
+#include "core/data/major_talents.h"
+#include "core/data/merchants.h"
+#include "core/data/talent_catalogs.h"
+#include "core/platform/utf8.h"
 #include "core/game/scratch_game.h"
 #include "test_support.h"
 
@@ -39,6 +47,175 @@ std::vector<Json> every_scheduled_and_random_record() {
     all.push_back(events::loan_shark_event(300));
     for (const Json& r : events::difficulty_pressure_event_catalog(3, true)) all.push_back(r);
     return all;
+}
+
+// Every record whose choices a player can meet between rounds or at the start of a
+// run, at every table: the scheduled and random events, the discoveries (as each
+// table fits them), the stalls, the intro choices and the story chapters.
+std::vector<Json> every_record_at_every_table() {
+    std::vector<Json> all = every_scheduled_and_random_record();
+    const std::vector<Json> items = items::item_catalog();
+    for (const char* mode : {"scratch", "poker", "mahjong"}) {
+        for (const char* kind : {"table", "alley", "ledger", "cards"}) {
+            for (const Json& r : events::discovery_event_catalog(kind, mode)) all.push_back(r);
+        }
+        for (const Json& r : events::between_round_event_catalog("luo_banxian")) {
+            const Json fit = events::sanitize_event_for_mode(r, mode);
+            if (!fit.empty()) all.push_back(fit);
+        }
+        all.push_back(merchants::travelling_merchant_event("random", mode, items, 3, 0));
+    }
+    for (const char* character : {"gu_yan", "qin_jiu", "shen_wantang", "luo_banxian"}) {
+        Json intro = Json{{"id", std::string(character) + "_intro"}, {"choices", Json::array()}};
+        for (const Json& c : catalogs::character_intro_choices(character)) intro["choices"].push_back(c);
+        all.push_back(intro);
+        for (const char* mode : {"scratch", "poker", "mahjong"}) {
+            for (int64_t chapter = 1; chapter <= 6; ++chapter)
+                all.push_back(story_text::character_story_event(character, chapter, mode, Json::object(), 0));
+        }
+    }
+    return all;
+}
+
+// Every player text of those records, and the descriptions of everything a choice can grant.
+std::vector<std::string> every_player_text() {
+    std::vector<std::string> texts;
+    for (const Json& r : every_record_at_every_table()) {
+        for (const char* key : {"title", "desc"}) texts.push_back(jtext(r, key));
+        for (const Json& c : jarray(r, "choices")) {
+            for (const char* key : {"text", "result", "after"}) texts.push_back(jtext(c, key));
+        }
+    }
+    for (const auto& list : {catalogs::scratch_talent_catalog(), catalogs::poker_talent_catalog(),
+                             catalogs::mahjong_talent_catalog(), catalogs::major_talent_catalog(),
+                             catalogs::stage_reward_catalog("poker"), catalogs::meta_catalog(),
+                             catalogs::relic_catalog(), catalogs::character_catalog(), items::item_catalog()}) {
+        for (const Json& r : list) {
+            for (const char* key : {"name", "desc", "talent"}) texts.push_back(jtext(r, key));
+        }
+    }
+    return texts;
+}
+
+TEST(EventWording, OneNameForEachThing) {
+    // 欠印 is the loan's balance; the contract debt is 契约印. The lender has one name.
+    // The points the stage's end pays out are the ones its reward shop counts: 临时天赋点.
+    const std::vector<std::pair<const char*, const char*>> banned = {
+        {"契约欠印", "the loan's word for the contract debt"},
+        {"放贷人", "another name for 黑伞放印人"},
+        {"阶段天赋点", "another name for 临时天赋点"},
+        {"关卡天赋点", "another name for 临时天赋点"},
+        {"本关结束", "another word for the stage"},
+    };
+    for (const std::string& text : every_player_text()) {
+        for (const auto& [word, why] : banned) EXPECT_EQ(text.find(word), std::string::npos) << why << ": " << text;
+    }
+    EXPECT_EQ(jtext(events::loan_shark_event(300), "title"), "黑伞放印人");
+}
+
+TEST(EventWording, ResultsStateTheDebtAndThePointsTheyGive) {
+    std::size_t debts = 0;
+    std::size_t points = 0;
+    for (const Json& record : every_record_at_every_table()) {
+        for (const Json& c : jarray(record, "choices")) {
+            SCOPED_TRACE(jtext(record, "id") + " / " + jtext(c, "text"));
+            const std::string result = jtext(c, "result");
+            const Json effects = jobject(c, "effects");
+            // One phrasing for a rise and one for a fall: 契约印+35, 契约印-20. The rich
+            // guest's lead is the one choice whose debt is meant to come as a surprise.
+            const bool hidden = jtext(record, "id") == "mahjong_alley_rich_guest_leftovers" &&
+                                jtext(c, "text") == "追上去问规矩";
+            if (const int64_t debt = jint(effects, "debt_extra"); debt != 0 && !hidden) {
+                ++debts;
+                EXPECT_NE(result.find(utf8::format("契约印%+lld", static_cast<long long>(debt))), std::string::npos)
+                    << result;
+            }
+            if (const int64_t stage_points = jint(effects, "stage_points"); stage_points > 0) {
+                ++points;
+                EXPECT_NE(result.find("临时天赋点"), std::string::npos) << result;
+                EXPECT_NE(result.find(std::to_string(stage_points)), std::string::npos) << result;
+            }
+        }
+    }
+    EXPECT_GT(debts, 200u);
+    EXPECT_GT(points, 40u);
+}
+
+TEST(EventWording, TileTableDrawsSayWhatTheyCostAndHowManyTheyPick) {
+    // The tile table rewrites a lucky draw's result; the rewrite keeps the price, the
+    // debt and the number of picks of the choice it replaces.
+    std::size_t rewritten = 0;
+    for (const char* kind : {"table", "alley", "ledger"}) {
+        for (const Json& record : events::discovery_event_catalog(kind, "mahjong")) {
+            for (const Json& c : jarray(record, "choices")) {
+                const std::string result = jtext(c, "result");
+                if (result.rfind("随机获得方纹小天赋：", 0) != 0) continue;
+                ++rewritten;
+                SCOPED_TRACE(jtext(record, "id") + ": " + result);
+                const Json effects = jobject(c, "effects");
+                const int64_t gold = jint(effects, "gold");
+                if (gold < 0) {
+                    EXPECT_NE(result.find(utf8::format("支付%lld灵印", static_cast<long long>(-gold))),
+                              std::string::npos);
+                }
+                const int64_t picks = jint(effects, "random_upgrade_count", 1);
+                EXPECT_EQ(result.find("共抽") != std::string::npos, picks > 1);
+                if (picks > 1) {
+                    EXPECT_NE(result.find(utf8::format("共抽%lld门", static_cast<long long>(picks))),
+                              std::string::npos);
+                }
+            }
+        }
+    }
+    EXPECT_GE(rewritten, 4u);
+    const auto ledger = events::discovery_event_catalog("ledger", "mahjong");
+    for (const Json& record : ledger) {
+        if (jtext(record, "id") != "ledger_talent_receipt") continue;
+        EXPECT_EQ(jtext(record["choices"][0], "result"),
+                  "随机获得方纹小天赋：报价、底分、下回合重拓、对子、顺子、刻子之一。支付40灵印。");
+        EXPECT_EQ(jtext(record["choices"][1], "result"),
+                  "随机获得方纹小天赋：报价、底分、下回合重拓、对子、顺子、刻子之一。共抽2门，互不重复；契约印+95。");
+    }
+}
+
+TEST(EventWording, FollowUpsCallThingsWhatTheirFirstEventsDid) {
+    struct Case {
+        const char* queued;
+        const char* planted_by;  // the discovery whose choice queues the follow-up
+        const char* name;        // what both call the person or thing
+    };
+    for (const Case& c : {Case{"qingyi_return", "table_qingyi_player", "青衣契客"},
+                          Case{"pawn_counterfeit_return", "alley_pawn_shop", "伪契"},
+                          Case{"runner_delivery_return", "alley_runner_deal", "跑腿"}}) {
+        Json planter;
+        for (const char* kind : {"table", "alley"}) {
+            for (const Json& r : events::discovery_event_catalog(kind, "scratch")) {
+                if (jtext(r, "id") == c.planted_by) planter = r;
+            }
+        }
+        ASSERT_TRUE(planter.is_object()) << c.planted_by;
+        EXPECT_NE(planter.dump().find(c.name), std::string::npos) << c.planted_by;
+        const Json back = events::linked_event(c.queued);
+        EXPECT_NE((jtext(back, "title") + jtext(back, "desc")).find(c.name), std::string::npos) << c.queued;
+    }
+}
+
+TEST(EventWording, TheTileTableStallDescribesOnlyWhatItSells) {
+    const std::vector<Json> items = items::item_catalog();
+    const Json runes = merchants::travelling_merchant_event("random", "poker", items, 3, 0);
+    const Json tiles = merchants::travelling_merchant_event("random", "mahjong", items, 3, 0);
+    EXPECT_NE(jtext(runes, "desc"), jtext(tiles, "desc"));
+    for (const char* tool : {"镜子", "纹券", "印章"}) {
+        EXPECT_NE(jtext(runes, "desc").find(tool), std::string::npos) << tool;
+    }
+    // Only the four deals are for sale there, and the stall names each of them.
+    for (const Json& c : jarray(tiles, "choices")) {
+        if (jobject(c, "effects").empty()) continue;
+        std::string name = jtext(c, "text");
+        name = name.substr(0, name.find("（"));
+        EXPECT_FALSE(jobject(c, "effects").contains("item")) << name;
+        EXPECT_NE(jtext(tiles, "desc").find(name), std::string::npos) << name;
+    }
 }
 
 TEST(EventCatalog, HoldsTheCommonEventsThenOnlyTheCharactersOwn) {

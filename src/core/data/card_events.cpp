@@ -69,7 +69,7 @@ const std::vector<EventRow>& poker_rows() {
          "无点纹角",
          R"(一张纹只剩下一个角，看不出点数，也看不出花色，捏在手里却微微发烫。)",
          {
-             {"把它塞进命匣", R"(鬼牌碎角+1：鬼纹混入命匣；契约印增加35。)",
+             {"把它塞进命匣", R"(鬼牌碎角+1：鬼纹混入命匣；契约印+35。)",
               R"({"upgrade": {"poker_ghost_cards": 1}, "debt_extra": 35})"},
              {"送给陆铁算盘", R"(陆铁算盘收下纹角，议价凭印+1：之后的报价更大方。)",
               R"({"upgrade": {"merchant_bonus": 1}})"},
@@ -139,7 +139,7 @@ const std::vector<EventRow>& poker_rows() {
          "发黄的骨骰",
          R"(一枚发黄的骨骰，六个面里有三面刻着六；骰盒里还压着两件小工具。)",
          {
-             {"收下666骨骰", R"(获得遗物666骨骰；契约印增加66。)",
+             {"收下666骨骰", R"(获得遗物666骨骰；契约印+66。)",
               R"({"upgrade": {"poker_relic_666": 1}, "debt_extra": 66})"},
              {"只拿盒里的工具", R"(获得透光镜和单纹退换券各一件。)",
               R"({"items": [{"id": "poker_peek_mirror", "count": 1}, {"id": "poker_single_reroll", "count": 1}]})"},
@@ -151,7 +151,7 @@ const std::vector<EventRow>& poker_rows() {
          {
              {"花90灵印买下手杖", R"(花90灵印，获得遗物贵族手杖：J、Q、K的基础值翻倍。)",
               R"({"gold": -90, "upgrade": {"poker_relic_noble_cane": 1}})"},
-             {"接受楼上贵客的资助", R"(获得遗物贵族手杖，另得50灵印；契约印增加150。)",
+             {"接受楼上贵客的资助", R"(获得遗物贵族手杖，另得50灵印；契约印+150。)",
               R"({"gold": 50, "upgrade": {"poker_relic_noble_cane": 1}, "debt_extra": 150})"},
              {"只拿人物纹补包", R"(获得人物纹补包一件。)", R"({"item": "poker_face_pack_item"})"},
          }},
@@ -162,7 +162,7 @@ const std::vector<EventRow>& poker_rows() {
          {
              {"花120灵印买下水晶", R"(花120灵印，获得遗物珍贵水晶：每张纹都按明面上最高的基础值计分。)",
               R"({"gold": -120, "upgrade": {"poker_relic_prism_crystal": 1}})"},
-             {"赊账拿走水晶", R"(获得遗物珍贵水晶，契印墨牌+1；契约印增加180。)",
+             {"赊账拿走水晶", R"(获得遗物珍贵水晶，契印墨牌+1；契约印+180。)",
               R"({"upgrade": {"poker_relic_prism_crystal": 1, "poker_debt_cards": 1}, "debt_extra": 180})"},
          }},
         {"poker_relic_pair_ring",
@@ -170,7 +170,7 @@ const std::vector<EventRow>& poker_rows() {
          "双生细戒",
          R"(两枚细戒指锁在一起，锁扣很小，一撬就开。)",
          {
-             {"戴上双生戒", R"(获得遗物双生戒：每个对子都会抬高倍率；契约印增加45。)",
+             {"戴上双生戒", R"(获得遗物双生戒：每个对子都会抬高倍率；契约印+45。)",
               R"({"upgrade": {"poker_relic_pair_ring": 1}, "debt_extra": 45})"},
              {"拆开卖掉", R"(两枚戒指分开卖给侍者，得70灵印。)", R"({"gold": 70})"},
          }},
@@ -191,7 +191,7 @@ const std::vector<EventRow>& poker_rows() {
          "黑焰灯笼",
          R"(一盏灯笼烧着黑色的火，照到黑桃和梅花的时候，火苗会跳一下。)",
          {
-             {"提走灯笼", R"(获得遗物黑灯笼：四张及以上黑色纹时倍率提高；契约印增加80。)",
+             {"提走灯笼", R"(获得遗物黑灯笼：四张及以上黑色纹时倍率提高；契约印+80。)",
               R"({"upgrade": {"poker_relic_black_lantern": 1}, "debt_extra": 80})"},
              {"让它照一次命匣", R"(黑桃7、梅花8、黑桃9各一张加入命匣。)",
               R"({"poker_cards": [{"rank": 7, "suit": "黑桃", "count": 1}, {"rank": 8, "suit": "梅花", "count": 1},
@@ -202,7 +202,7 @@ const std::vector<EventRow>& poker_rows() {
          "红袖契",
          R"(一份红色袖口的契书，上面只写了一句：红花色是热钱。)",
          {
-             {"签下红袖契", R"(获得遗物红袖契：四张及以上红色纹时基础值提高；契约印增加75。)",
+             {"签下红袖契", R"(获得遗物红袖契：四张及以上红色纹时基础值提高；契约印+75。)",
               R"({"upgrade": {"poker_relic_red_contract": 1}, "debt_extra": 75})"},
              {"收下侍者的小费", R"(得35灵印和压价契据一件。)", R"({"gold": 35, "item": "price_note"})"},
          }},
@@ -296,7 +296,7 @@ const std::vector<EventRow>& mahjong_rows() {
               R"({"gold": -35, "upgrade": {"mahjong_transparent_cards": 1}})"},
              {"用契约墨换灵印", R"(得50灵印，契印牌入库+1：契印牌混入牌墙，奖励很高，但会收回一部分。)",
               R"({"gold": 50, "upgrade": {"mahjong_debt_cards": 1}})"},
-             {"赊一张鬼牌角", R"(鬼牌入库+1：鬼牌混入牌墙，可以当作任意方纹；契约印增加55。)",
+             {"赊一张鬼牌角", R"(鬼牌入库+1：鬼牌混入牌墙，可以当作任意方纹；契约印+55。)",
               R"({"upgrade": {"mahjong_ghost_cards": 1}, "debt_extra": 55})"},
          }},
         {"mahjong_rule_broker",
@@ -340,7 +340,7 @@ const std::vector<EventRow>& mahjong_rows() {
          {
              {"留下旧契", R"(获得遗物破碗契：灵印不多时，方纹结算会额外补一些。)",
               R"({"upgrade": {"mahjong_relic_beggar_bowl": 1}})"},
-             {"拿它抵债", R"(契约印减少35。)", R"({"debt_extra": -35})"},
+             {"拿它抵债", R"(契约印-35。)", R"({"debt_extra": -35})"},
          }},
         {"mahjong_old_ink_ruler",
          90,

@@ -37,15 +37,15 @@ Json weighted(Json event, int64_t weight) {
 Json linked_event(std::string_view queue_id) {
     if (queue_id == "qingyi_return") {
         return record(
-            "linked_qingyi_return", "青衣牌客回来了",
-            R"(你当初资助的青衣牌客回来了。她把一袋灵印放在桌上，又压低声音说：下一张桌子的底细，她也摸清了。)",
+            "linked_qingyi_return", "青衣契客回来了",
+            R"(你当初押了本钱的那位青衣契客回来了。她把一袋灵印放在桌上，又压低声音说：下一张桌子的底细，她也摸清了。)",
             Json::array({choice("收下这袋灵印", "获得90灵印。", R"({"gold": 90})"),
                          choice("换她的台面情报", "下回合多窥见一格暗格，获得台边情报：商人报价提高。",
                                 R"({"next_peek": 1, "upgrade": {"merchant_hint": 1}})")}));
     }
     if (queue_id == "runner_delivery_return") {
-        return record("linked_runner_delivery_return", "跑契人的分成",
-                      R"(你替他送到的那份契约结了账。跑契人倒也守信，特地回来分你一份跑腿费。)",
+        return record("linked_runner_delivery_return", "跑腿的分成",
+                      R"(你替那个湿透的跑腿送到的契结了账。他倒也守信，特地回来分你一份跑腿费。)",
                       Json::array({choice("拿跑腿费", "获得65灵印。", R"({"gold": 65})"),
                                    choice("换成一条暗层条款", "本阶段结束时多得1点临时天赋点。",
                                           R"({"stage_points": 1})")}));
@@ -59,8 +59,8 @@ Json linked_event(std::string_view queue_id) {
                                 R"({"upgrade": {"merchant_hint": 1}, "debt_extra": 25})")}));
     }
     if (queue_id == "pawn_counterfeit_return") {
-        return record("linked_pawn_counterfeit_return", "假票的第二层墨",
-                      R"(当铺卖给你的那张假票渗出了第二层墨迹。工坊里已经有人多看了它两眼。)",
+        return record("linked_pawn_counterfeit_return", "伪契的第二层墨",
+                      R"(当铺卖给你的那张伪契渗出了第二层墨迹。工坊里已经有人多看了它两眼。)",
                       Json::array({choice("花钱了结", "支付30灵印，获得假面数字，下一阶段收回。",
                                           R"({"gold": -30, "upgrade": {"mask_digit": 1}})"),
                                    choice("把事推给当铺", "获得40灵印，契约印+70。",
@@ -115,12 +115,12 @@ Json stranger_loan_followup_event(std::string_view name_view, int64_t amount, in
 
 Json loan_shark_event(int64_t loan_limit) {
     const std::string desc = utf8::format(
-        "黑伞放贷人收起滴水的伞，把一张薄薄的借据推进灯光里。\n\n"
+        "黑伞放印人收起滴水的伞，把一张薄薄的借据推进灯光里。\n\n"
         "“借贷每回合涨两成：欠100，下回合就是120，再下回合是144。我的账本最多借你%lld灵印。”\n\n"
         "从今往后，每次结算后的休整页上都能借贷和还款。",
         static_cast<long long>(loan_limit));
     return record(
-        "black_umbrella_lender", "黑伞放贷人", desc,
+        "black_umbrella_lender", "黑伞放印人", desc,
         Json::array(
             {choice("借50灵印", "借入50灵印，不超过剩余额度；欠款每回合涨两成。", R"({"loan": 50})"),
              choice("借100灵印", "借入100灵印，不超过剩余额度；欠款每回合涨两成。", R"({"loan": 100})"),

@@ -45,6 +45,15 @@ std::string card_stall_desc(bool bag_full) {
     return desc;
 }
 
+// The tile table's stall carries no tools at all, only the four paper deals.
+std::string tile_stall_desc(bool bag_full) {
+    std::string desc =
+        "旧货郎背着木箱挤到桌边，箱子却是空的：方纹桌上用不着镜子和纹券。"
+        "他只从袖里抽出四张薄纸：清契封条、命纹线索、议价凭条，最后一张写着“赊来的一袋印封”，都是关于契约印和讨价还价的买卖。";
+    if (bag_full) desc += kBagFullLine;
+    return desc;
+}
+
 Json item_offer(const Json& item, int64_t carry_limit, int64_t inventory_count) {
     const int64_t price = jint(item, "price");
     return Json{
@@ -64,7 +73,7 @@ Json leave_choice() {
 std::vector<Json> card_table_deals() {
     return {
         Json{{"text", "清契封条（45灵印）"},
-             {"result", "之后的契约印降低90。"},
+             {"result", "契约印-90。"},
              {"effects", Json{{"gold", -45}, {"debt_extra", -90}}}},
         Json{{"text", "命纹线索（70灵印）"},
              {"result", "本阶段结束时多得1点临时天赋点。"},
@@ -73,7 +82,7 @@ std::vector<Json> card_table_deals() {
              {"result", "陆铁算盘之后的报价会更好一些。"},
              {"effects", Json{{"gold", -35}, {"upgrade", Json{{"merchant_bonus", 1}}}}}},
         Json{{"text", "赊来的一袋印封"},
-             {"result", "立刻得到80灵印，之后的契约印增加105。"},
+             {"result", "立刻得到80灵印，契约印+105。"},
              {"effects", Json{{"gold", 80}, {"debt_extra", 105}}}},
     };
 }
@@ -137,7 +146,8 @@ Json travelling_merchant_event(const std::string& kind, const std::string& game_
     return Json{
         {"id", "travelling_merchant_" + kind},
         {"title", stall_title(kind)},
-        {"desc", card_stall_desc(inventory_count >= carry_limit)},
+        {"desc", game_mode == "mahjong" ? tile_stall_desc(inventory_count >= carry_limit)
+                                        : card_stall_desc(inventory_count >= carry_limit)},
         {"weight", kStallWeight},
         {"choices", std::move(choices)},
     };

@@ -48,7 +48,7 @@ constexpr std::array<TalentRow, 25> kScratchTalents = {{
     {"same_burst", "同号爆点", 3, "全部揭开时有四个及以上同号，超过三个的每个+100灵印。"},
     {"bargain_master", "讲价老手", 3, "随机天赋价格-10%。"},
     {"black_market_floor", "暗巷托底", 2, "提前卖出的命契若不值卖价，额外+40灵印。"},
-    {"greedy_contract", "贪婪契约", 2, "商人报价倍率+0.12，但每次结算后契约欠印+40。"},
+    {"greedy_contract", "贪婪契约", 2, "商人报价倍率+0.12，但每次结算后契约印+40。"},
 }};
 
 constexpr std::array<PokerTalentRow, 43> kPokerTalents = {{

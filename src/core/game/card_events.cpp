@@ -5,6 +5,7 @@
 #include "core/data/card_events.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "core/game/scratch_game.h"
@@ -23,9 +24,12 @@ Json ScratchGame::_poker_fusion_event() const {
     for (std::size_t i = 0; i < sample.size(); ++i) {
         for (std::size_t j = i + 1; j < sample.size(); ++j) {
             const Json fused = _poker_fusion_result_card(sample[i], sample[j]);
-            offers.push_back(
-                events::poker_fusion_choice(sample[i], sample[j], fused, _poker_card_label(sample[i]),
-                                            _poker_card_label(sample[j]), _poker_card_label(fused)));
+            // The result is read as a sentence, so the fused card's kind is named in full
+            // rather than by the one-character tag the button caption uses.
+            const std::string fused_name = _poker_variant_full_name(jtext(fused, "variant")) + "纹" +
+                                           jtext(fused, "suit") + _poker_rank_text(jint(fused, "rank"));
+            offers.push_back(events::poker_fusion_choice(sample[i], sample[j], fused, _poker_card_label(sample[i]),
+                                                         _poker_card_label(sample[j]), fused_name));
         }
     }
     return events::poker_fusion_event(offers);

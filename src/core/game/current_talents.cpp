@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/data/catalogs.h"
+#include "core/data/talent_catalogs.h"
 #include "core/game/scratch_game.h"
 #include "core/platform/utf8.h"
 
@@ -43,6 +44,18 @@ Json stage_upgrade_record(const std::vector<Json>& stage_catalog, const Json& lo
         if (jtext(reward, "id") == id) return reward;
     }
     return upgrade_record(lookup, id);
+}
+
+// The ordinary talent that shares an id with a major talent (fire_eye), or an
+// empty record. The later catalog wins, as in the general lookup.
+Json ordinary_talent_record(std::string_view id, const std::vector<std::vector<Json>>& catalogs) {
+    Json found = Json::object();
+    for (const auto& catalog : catalogs) {
+        for (const Json& talent : catalog) {
+            if (jtext(talent, "id") == id) found = talent;
+        }
+    }
+    return found;
 }
 
 }  // namespace
@@ -109,7 +122,15 @@ void ScratchGame::_refresh_current_talents_popup() {
             _add_status_section("局内长期效果");
             run_section = true;
         }
-        const Json data = upgrade_record(lookup, id);
+        Json data = upgrade_record(lookup, id);
+        // The lookup names fire_eye after the major talent, whose text promises two peeks and a
+        // higher base price; a level here (洛半仙's trait, a bought talent) is one peek. The major
+        // talent has its own row above, so this row tells what each level gives.
+        if (!_major_talent_data(id).empty()) {
+            const Json ordinary = ordinary_talent_record(
+                id, {catalogs::scratch_talent_catalog(), _poker_talent_catalog(), _mahjong_talent_catalog()});
+            if (!ordinary.empty()) data = ordinary;
+        }
         _add_status_entry(utf8::format("%s  Lv.%lld", jtext(data, "name", id).c_str(), ll(level)),
                           _upgrade_detail_text(id, data, false), "#242a36", "#7180a5", "#f0f4ff");
         any = true;

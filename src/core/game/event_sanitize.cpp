@@ -21,6 +21,22 @@ bool non_empty_array(const Json& effects, std::string_view key) {
     return list.is_array() && !list.empty();
 }
 
+// The generated pool sentence replaces the whole result, so what else the
+// choice costs or gives, and how many picks it makes, is said after it.
+std::string with_pool_terms(std::string sentence, const Json& effects) {
+    std::vector<std::string> terms;
+    const int64_t picks = jint(effects, "random_upgrade_count", 1);
+    if (picks > 1) terms.push_back(utf8::format("共抽%lld门，互不重复", static_cast<long long>(picks)));
+    const int64_t gold = jint(effects, "gold");
+    if (gold < 0) terms.push_back(utf8::format("支付%lld灵印", static_cast<long long>(-gold)));
+    if (gold > 0) terms.push_back(utf8::format("获得%lld灵印", static_cast<long long>(gold)));
+    const int64_t debt = jint(effects, "debt_extra");
+    if (debt != 0) terms.push_back(utf8::format("契约印%+lld", static_cast<long long>(debt)));
+    for (std::size_t i = 0; i < terms.size(); ++i) sentence += (i == 0 ? "" : "；") + terms[i];
+    if (!terms.empty()) sentence += "。";
+    return sentence;
+}
+
 }  // namespace
 
 bool _is_mahjong_safe_item(std::string_view id) {
@@ -76,8 +92,8 @@ Json _sanitize_choice_for_mahjong(const Json& choice) {
     fitted["random_upgrade_pool"] = kept;
     const int64_t count = jint(effects, "random_upgrade_count", 1);
     fitted["random_upgrade_count"] = std::min<int64_t>(count, static_cast<int64_t>(kept.size()));
+    copy["result"] = with_pool_terms(_mahjong_random_upgrade_result_text(kept_ids), fitted);
     copy["effects"] = std::move(fitted);
-    copy["result"] = _mahjong_random_upgrade_result_text(kept_ids);
     return copy;
 }
 
