@@ -394,3 +394,73 @@ TEST(ConfigFile, AValueTooDeepToReadBackIsRefusedWhenSet) {
 
 }  // namespace
 }  // namespace cindermoth
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/platform/data_lock.h"
+
+namespace cindermoth {
+namespace {
+
+// A second copy of the game, in a child process: it takes the folder's lock,
+// reports what it got through the pipe, then waits to be killed.
+pid_t start_other_copy(const std::filesystem::path& dir, DataFolderLock::State& got) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        DataFolderLock lock;
+        const char state = static_cast<char>(lock.acquire(dir));
+        [[maybe_unused]] auto n = ::write(fds[1], &state, 1);
+        for (;;) ::pause();
+    }
+    ::close(fds[1]);
+    char state = -1;
+    [[maybe_unused]] auto n = ::read(fds[0], &state, 1);
+    ::close(fds[0]);
+    got = static_cast<DataFolderLock::State>(state);
+    return pid;
+}
+
+void kill_copy(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
+TEST(DataFolderLock, OneCopyAtATimeAndACrashedCopyLeavesNoLock) {
+    testing::TempDir dir;
+    DataFolderLock::State other{};
+    const pid_t first = start_other_copy(dir.path(), other);
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(other, DataFolderLock::State::Held);
+
+    DataFolderLock mine;
+    EXPECT_EQ(mine.acquire(dir.path()), DataFolderLock::State::HeldByOther);
+    EXPECT_FALSE(mine.held());
+
+    // Killed with the lock held, as a crash would end it: the lock goes with it.
+    kill_copy(first);
+    EXPECT_EQ(mine.acquire(dir.path()), DataFolderLock::State::Held);
+
+    const pid_t second = start_other_copy(dir.path(), other);
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(other, DataFolderLock::State::HeldByOther);
+    kill_copy(second);
+}
+
+TEST(DataFolderLock, TakingTheLockClearsWhatAKilledSaveLeft) {
+    testing::TempDir dir;
+    write_raw(dir.path() / "cindermoth_save.cfg", "[meta]\npoints=1\n");
+    write_raw(dir.path() / "cindermoth_save.cfg.tmp-99-1-1", "[meta]\npoi");
+    DataFolderLock lock;
+    ASSERT_EQ(lock.acquire(dir.path()), DataFolderLock::State::Held);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "cindermoth_save.cfg"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "cindermoth_save.cfg.tmp-99-1-1"));
+}
+
+}  // namespace
+}  // namespace cindermoth
