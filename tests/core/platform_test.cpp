@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <limits>
 
@@ -240,4 +242,225 @@ TEST(Saturating, StopsAtTheEndsInsteadOfWrapping) {
         EXPECT_EQ(saturating_sub(c.a, c.b), c.diff) << c.a << " - " << c.b;
     }
 }
+}  // namespace cindermoth
+
+namespace cindermoth {
+namespace {
+
+using testing::TempDir;
+
+// Runs `hook` before each save step for the life of the guard.
+class SaveStepHookGuard {
+public:
+    explicit SaveStepHookGuard(SaveStepHook hook) { set_save_step_hook(std::move(hook)); }
+    ~SaveStepHookGuard() { set_save_step_hook(nullptr); }
+    SaveStepHookGuard(const SaveStepHookGuard&) = delete;
+    SaveStepHookGuard& operator=(const SaveStepHookGuard&) = delete;
+};
+
+std::string read_all(const std::filesystem::path& p) { return read_file(p).value_or("<unreadable>"); }
+
+TEST(AtomicFile, TwoWritersInOneFolderNeverShareATemporaryFile) {
+    TempDir dir;
+    const auto path = dir.path() / "save.cfg";
+    ASSERT_TRUE(write_file_atomic(path, "[meta]\npoints=0\n"));
+    // Writer A stops just before its rename; writer B saves in full meanwhile,
+    // as a second copy of the game would.
+    bool b_saved = false;
+    bool inside = false;
+    SaveStepHookGuard guard([&](SaveStep step) {
+        if (step == SaveStep::Rename && !inside && !b_saved) {
+            inside = true;
+            b_saved = write_file_atomic(path, "[meta]\npoints=2\n");
+            inside = false;
+        }
+        return 0;
+    });
+    ASSERT_TRUE(write_file_atomic(path, "[meta]\npoints=66\n"));
+    EXPECT_TRUE(b_saved);
+    // A's own content arrives whole, not B's and not a truncated mix.
+    EXPECT_EQ(read_all(path), "[meta]\npoints=66\n");
+    // Both took the file they found as the backup.
+    EXPECT_EQ(read_all(backup_path_for(path)), "[meta]\npoints=0\n");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"save.cfg", "save.cfg.bak"}));
+}
+
+TEST(AtomicFile, BackupCopyReplacesALinkInsteadOfWritingThroughIt) {
+    TempDir dir;
+    const auto path = dir.path() / "save.cfg";
+    const auto victim = dir.path() / "elsewhere.txt";
+    write_raw(victim, "someone else's file");
+    ASSERT_TRUE(write_file_atomic(path, "[meta]\npoints=1\n"));
+    std::filesystem::create_symlink(victim, backup_path_for(path));
+    // A file system without hard links: the backup has to be a copy.
+    SaveStepHookGuard guard([](SaveStep step) { return step == SaveStep::Link ? EPERM : 0; });
+    ASSERT_TRUE(write_file_atomic(path, "[meta]\npoints=2\n"));
+    EXPECT_EQ(read_all(victim), "someone else's file");
+    EXPECT_FALSE(std::filesystem::is_symlink(backup_path_for(path)));
+    EXPECT_EQ(read_all(backup_path_for(path)), "[meta]\npoints=1\n");
+    EXPECT_EQ(read_all(path), "[meta]\npoints=2\n");
+}
+
+TEST(AtomicFile, ASaveFileThatIsALinkStaysALink) {
+    TempDir dir;
+    const auto synced = dir.path() / "synced";
+    std::filesystem::create_directories(synced);
+    const auto target = synced / "save.cfg";
+    write_raw(target, "[meta]\npoints=1\n");
+    const auto path = dir.path() / "save.cfg";
+    std::filesystem::create_symlink(std::filesystem::path("synced") / "save.cfg", path);
+
+    ASSERT_TRUE(write_file_atomic(path, "[meta]\npoints=2\n"));
+    ASSERT_TRUE(write_file_atomic(path, "[meta]\npoints=3\n"));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(read_all(target), "[meta]\npoints=3\n");
+    // The backup lives beside the file it backs up, and is found through the link.
+    EXPECT_EQ(backup_path_for(path), synced / "save.cfg.bak");
+    EXPECT_EQ(read_all(synced / "save.cfg.bak"), "[meta]\npoints=2\n");
+
+    // A damaged target is set aside beside itself; the link is left alone.
+    write_raw(target, "[meta]\npoints=\x01");
+    EXPECT_TRUE(set_aside_unreadable(path));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(read_all(synced / "save.cfg.unreadable-1"), "[meta]\npoints=\x01");
+    ASSERT_TRUE(write_file_atomic(path, "[meta]\npoints=4\n"));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(read_all(target), "[meta]\npoints=4\n");
+}
+
+TEST(AtomicFile, AFailedStepKeepsTheOldFileAndSaysWhy) {
+    const struct {
+        SaveStep step;
+        int error;
+    } cases[] = {{SaveStep::Create, EACCES}, {SaveStep::Write, ENOSPC}, {SaveStep::Sync, EIO},
+                 {SaveStep::Rename, EROFS}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto path = dir.path() / "save.cfg";
+        ASSERT_TRUE(write_file_atomic(path, "[meta]\npoints=1\n"));
+        SaveStepHookGuard guard([&](SaveStep step) { return step == c.step ? c.error : 0; });
+        std::error_code error;
+        EXPECT_FALSE(write_file_atomic(path, "[meta]\npoints=2\n", true, &error));
+        EXPECT_EQ(error.value(), c.error);
+        EXPECT_EQ(read_all(path), "[meta]\npoints=1\n");
+        // No temporary file is left behind by the failed save.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1 + (c.step == SaveStep::Rename));
+    }
+}
+
+TEST(AtomicFile, LeftoverTemporariesOfAKilledSaveCanBeCleared) {
+    TempDir dir;
+    const auto path = dir.path() / "save.cfg";
+    ASSERT_TRUE(write_file_atomic(path, "[meta]\npoints=1\n"));
+    write_raw(dir.path() / "save.cfg.tmp-123-4-5678", "[meta]\npoi");
+    write_raw(dir.path() / "save.cfg.bak.tmp-123-5-5678", "[meta]\npoi");
+    write_raw(dir.path() / "notes.txt", "kept");
+    remove_leftover_temporaries(dir.path());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "notes.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "save.cfg.tmp-123-4-5678"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "save.cfg.bak.tmp-123-5-5678"));
+}
+
+TEST(ConfigFile, AByteOrderMarkInFrontIsSkipped) {
+    ConfigFile cfg;
+    ASSERT_TRUE(cfg.parse("\xEF\xBB\xBF[meta]\npoints=66\n"));
+    EXPECT_EQ(cfg.get_value("meta", "points"), Json(66));
+    EXPECT_EQ(cfg.section_keys("meta"), std::vector<std::string>{"points"});
+}
+
+TEST(ConfigFile, AValueTooDeepToReadBackIsRefusedWhenSet) {
+    auto nested = [](std::size_t depth) {
+        Json v = 1;
+        for (std::size_t i = 0; i < depth; ++i) v = (i % 2 == 0) ? Json::array({v}) : Json{{"k", v}};
+        return v;
+    };
+    TempDir dir;
+    const auto path = dir.path() / "a.cfg";
+    ConfigFile cfg;
+    EXPECT_TRUE(cfg.set_value("run", "deepest", nested(ConfigFile::kMaxDepth)));
+    EXPECT_FALSE(cfg.set_value("run", "too_deep", nested(ConfigFile::kMaxDepth + 1)));
+    EXPECT_FALSE(cfg.has_key("run", "too_deep"));
+    ASSERT_TRUE(cfg.save(path));
+    ConfigFile back;
+    ASSERT_EQ(back.load(path), ConfigFile::LoadResult::Ok);
+    EXPECT_EQ(back.get_value("run", "deepest"), nested(ConfigFile::kMaxDepth));
+}
+
+}  // namespace
+}  // namespace cindermoth
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/platform/data_lock.h"
+
+namespace cindermoth {
+namespace {
+
+// A second copy of the game, in a child process: it takes the folder's lock,
+// reports what it got through the pipe, then waits to be killed.
+pid_t start_other_copy(const std::filesystem::path& dir, DataFolderLock::State& got) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        DataFolderLock lock;
+        const char state = static_cast<char>(lock.acquire(dir));
+        [[maybe_unused]] auto n = ::write(fds[1], &state, 1);
+        for (;;) ::pause();
+    }
+    ::close(fds[1]);
+    char state = -1;
+    [[maybe_unused]] auto n = ::read(fds[0], &state, 1);
+    ::close(fds[0]);
+    got = static_cast<DataFolderLock::State>(state);
+    return pid;
+}
+
+void kill_copy(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
+TEST(DataFolderLock, OneCopyAtATimeAndACrashedCopyLeavesNoLock) {
+    testing::TempDir dir;
+    DataFolderLock::State other{};
+    const pid_t first = start_other_copy(dir.path(), other);
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(other, DataFolderLock::State::Held);
+
+    DataFolderLock mine;
+    EXPECT_EQ(mine.acquire(dir.path()), DataFolderLock::State::HeldByOther);
+    EXPECT_FALSE(mine.held());
+
+    // Killed with the lock held, as a crash would end it: the lock goes with it.
+    kill_copy(first);
+    EXPECT_EQ(mine.acquire(dir.path()), DataFolderLock::State::Held);
+
+    const pid_t second = start_other_copy(dir.path(), other);
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(other, DataFolderLock::State::HeldByOther);
+    kill_copy(second);
+}
+
+TEST(DataFolderLock, TakingTheLockClearsWhatAKilledSaveLeft) {
+    testing::TempDir dir;
+    write_raw(dir.path() / "cindermoth_save.cfg", "[meta]\npoints=1\n");
+    write_raw(dir.path() / "cindermoth_save.cfg.tmp-99-1-1", "[meta]\npoi");
+    DataFolderLock lock;
+    ASSERT_EQ(lock.acquire(dir.path()), DataFolderLock::State::Held);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "cindermoth_save.cfg"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "cindermoth_save.cfg.tmp-99-1-1"));
+}
+
+}  // namespace
 }  // namespace cindermoth

@@ -111,6 +111,8 @@ TEST(ProgressFile, LoadConversions) {
         {"settings as numbers", "[settings]\nmusic_enabled=0\nlow_effects=1\n", 0, false, true, 0},
         {"points of the wrong kind", "[meta]\npoints=\"many\"\n", 0, true, false, 0},
         {"negative points", "[meta]\npoints=-30\n", 0, true, false, 0},
+        // A text editor saved it with a byte-order mark.
+        {"byte-order mark", "\xEF\xBB\xBF[meta]\npoints=66\nhighest_unlocked_difficulty_rank=2\n", 2, true, false, 66},
     };
     for (const auto& c : cases) {
         TempDir dir;

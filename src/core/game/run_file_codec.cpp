@@ -69,13 +69,13 @@ Found load_save_file(ConfigFile& out, const fs::path& path, std::uintmax_t max_b
 }
 
 bool save_save_file(const ConfigFile& file, const fs::path& path, std::uintmax_t max_bytes,
-                    std::initializer_list<std::string_view> sections) {
+                    std::initializer_list<std::string_view> sections, std::error_code* error) {
     std::error_code ec;
     if (fs::exists(path, ec)) {
         ConfigFile probe;
         if (!load_if_ours(probe, path, max_bytes, sections)) set_aside_unreadable(path);
     }
-    return file.save(path);
+    return file.save(path, error);
 }
 
 int64_t clamp_int(int64_t value, int64_t lo, int64_t hi) { return std::clamp(value, lo, hi); }

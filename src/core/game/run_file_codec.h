@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string_view>
+#include <system_error>
 
 #include "core/platform/config_file.h"
 #include "core/platform/json.h"
@@ -34,8 +35,9 @@ Found load_save_file(ConfigFile& out, const std::filesystem::path& path, std::ui
 
 // Writes atomically with a backup. A main file that we could not read back is
 // moved aside first, so it is neither overwritten nor made the backup.
+// `error`, when given, says why a save failed.
 bool save_save_file(const ConfigFile& file, const std::filesystem::path& path, std::uintmax_t max_bytes,
-                    std::initializer_list<std::string_view> sections);
+                    std::initializer_list<std::string_view> sections, std::error_code* error = nullptr);
 
 int64_t clamp_int(int64_t value, int64_t lo, int64_t hi);
 int64_t bounded_int(int64_t value);

@@ -40,10 +40,23 @@ bool depth_within(std::string_view text, std::size_t max_depth) {
     return true;
 }
 
+// Nesting depth of a value as the reader counts it: a list or map is one
+// level more than its deepest element. Stops looking past `max_depth`.
+bool value_depth_within(const Json& value, std::size_t max_depth) {
+    if (!value.is_structured()) return true;
+    if (max_depth == 0) return false;
+    for (const Json& element : value) {
+        if (!value_depth_within(element, max_depth - 1)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ConfigFile::parse(std::string_view text) {
     sections_.clear();
+    // A text editor may have saved the file with a byte-order mark in front.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     OrderedMap<OrderedMap<Json>> parsed;
     std::string current;
     bool have_section = false;
@@ -119,7 +132,7 @@ ConfigFile::Source ConfigFile::load_with_backup(const std::filesystem::path& pat
     return Source::None;
 }
 
-bool ConfigFile::save(const std::filesystem::path& path) const {
+bool ConfigFile::save(const std::filesystem::path& path, std::error_code* error) const {
     std::error_code ec;
     bool keep_backup = true;
     if (std::filesystem::exists(path, ec)) {
@@ -130,7 +143,7 @@ bool ConfigFile::save(const std::filesystem::path& path) const {
             keep_backup = false;
         }
     }
-    return write_file_atomic(path, serialize(), keep_backup);
+    return write_file_atomic(path, serialize(), keep_backup, error);
 }
 
 bool ConfigFile::has_key(std::string_view section, std::string_view key) const {
@@ -145,8 +158,12 @@ Json ConfigFile::get_value(std::string_view section, std::string_view key, const
     return v ? *v : fallback;
 }
 
-void ConfigFile::set_value(std::string_view section, std::string_view key, Json value) {
+bool ConfigFile::set_value(std::string_view section, std::string_view key, Json value) {
+    // What is written must read back: a value nested deeper than the reader
+    // accepts would make the whole file unreadable on the next start.
+    if (!value_depth_within(value, kMaxDepth)) return false;
     sections_[section].set(key, std::move(value));
+    return true;
 }
 
 std::vector<std::string> ConfigFile::section_keys(std::string_view section) const {

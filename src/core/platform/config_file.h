@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "core/platform/json.h"
@@ -35,12 +36,14 @@ public:
     Source load_with_backup(const std::filesystem::path& path, bool* main_unreadable = nullptr);
     // Atomic save. An existing main file that does not parse is set aside
     // first instead of being replaced, and never becomes the backup.
-    bool save(const std::filesystem::path& path) const;
+    // `error`, when given, says why a save failed.
+    bool save(const std::filesystem::path& path, std::error_code* error = nullptr) const;
 
     bool has_section(std::string_view section) const { return sections_.contains(section); }
     bool has_key(std::string_view section, std::string_view key) const;
     Json get_value(std::string_view section, std::string_view key, const Json& fallback = Json()) const;
-    void set_value(std::string_view section, std::string_view key, Json value);
+    // False, and nothing stored, for a value nested deeper than kMaxDepth.
+    bool set_value(std::string_view section, std::string_view key, Json value);
     std::vector<std::string> section_keys(std::string_view section) const;
     void clear() { sections_.clear(); }
 
