@@ -1,8 +1,8 @@
 #include <QApplication>
-#include <QDir>
-#include <QStandardPaths>
+#include <QSettings>
 #include <QSysInfo>
 
+#include "app/data_folder.h"
 #include "app/haptics.h"
 #include "app/main_window.h"
 
@@ -10,15 +10,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("cindermoth");
     QApplication::setOrganizationName("cindermoth");
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
-    cindermoth::app::MainWindow window(dir.toStdString());
+    cindermoth::app::MainWindow window(cindermoth::app::choose_data_folder());
     // A phone or tablet gives the whole screen to the game; a desktop opens
-    // the portrait window, which the player may resize or make full screen.
+    // the portrait window as it was left (Qt's own settings store keeps its
+    // size, place and full-screen state; the saves never do).
     if (cindermoth::app::Haptics::_is_mobile(QSysInfo::productType())) {
         window.showFullScreen();
     } else {
-        window.show();
+        window.use_window_settings(std::make_unique<QSettings>());
+        window.show_as_last_left();
     }
     return QApplication::exec();
 }
