@@ -1,9 +1,9 @@
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
-#include <QStandardPaths>
+#include <QSettings>
 #include <QSysInfo>
 
+#include "app/data_folder.h"
 #include "app/haptics.h"
 #include "app/main_window.h"
 #include "core/platform/data_lock.h"
@@ -26,17 +26,18 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("cindermoth");
     QApplication::setOrganizationName("cindermoth");
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
+    const std::filesystem::path dir = cindermoth::app::choose_data_folder();
     cindermoth::DataFolderLock lock;
-    if (!hold_data_folder(lock, dir)) return 0;
-    cindermoth::app::MainWindow window(dir.toStdString());
+    if (!hold_data_folder(lock, QString::fromStdString(dir.string()))) return 0;
+    cindermoth::app::MainWindow window(dir);
     // A phone or tablet gives the whole screen to the game; a desktop opens
-    // the portrait window, which the player may resize or make full screen.
+    // the portrait window as it was left (Qt's own settings store keeps its
+    // size, place and full-screen state; the saves never do).
     if (cindermoth::app::Haptics::_is_mobile(QSysInfo::productType())) {
         window.showFullScreen();
     } else {
-        window.show();
+        window.use_window_settings(std::make_unique<QSettings>());
+        window.show_as_last_left();
     }
     return QApplication::exec();
 }

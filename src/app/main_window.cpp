@@ -10,6 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QSettings>
+#include <QWindow>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -20,6 +23,7 @@
 #include "app/effects.h"
 #include "app/haptics.h"
 #include "app/mobile_scroll.h"
+#include "app/page_view.h"
 #include "app/skins.h"
 #include "app/widgets.h"
 #include "core/ui/colors.h"
@@ -29,6 +33,8 @@ namespace cindermoth::app {
 namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+constexpr int kMenuTextInset = 16;
 
 // A full-screen layer that fills itself with a shade and swallows the pointer
 // input that lands on it, so nothing beneath an open popup can be pressed.
@@ -86,15 +92,24 @@ protected:
     void mousePressEvent(QMouseEvent* e) override { e->ignore(); }
 };
 
-// The root fills the window; every child layer fills the root.
+// The root fills the window; every child layer fills the root but the page,
+// which keeps the column's width in the middle of a wider screen.
 class ScreenRoot : public QWidget {
 public:
     using QWidget::QWidget;
+    QWidget* column = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* e) override {
+        const QRect whole(QPoint(0, 0), e->size());
         for (QObject* child : children()) {
-            if (auto* w = qobject_cast<QWidget*>(child)) w->setGeometry(QRect(QPoint(0, 0), e->size()));
+            auto* w = qobject_cast<QWidget*>(child);
+            if (w == nullptr) continue;
+            if (w == column && whole.width() > kColumnWidth) {
+                w->setGeometry((whole.width() - kColumnWidth) / 2, 0, kColumnWidth, whole.height());
+            } else {
+                w->setGeometry(whole);
+            }
         }
         QWidget::resizeEvent(e);
     }
@@ -173,7 +188,131 @@ MainWindow::MainWindow(const std::filesystem::path& data_dir, QWidget* parent)
     sync();
     game_->run_deferred();
     sync();
-    resize(540, 960);
+    setMinimumSize(minimum_page_area());
+    resize(kColumnWidth, kColumnHeight);
+}
+
+void MainWindow::use_window_settings(std::unique_ptr<QSettings> settings) { window_settings_ = std::move(settings); }
+
+void MainWindow::show_as_last_left() {
+    bool full = false;
+    bool placed = false;
+    if (window_settings_) {
+        full = window_settings_->value("window/full_screen", false).toBool();
+        const QByteArray geometry = window_settings_->value("window/geometry").toByteArray();
+        placed = !geometry.isEmpty() && restoreGeometry(geometry);
+    }
+    if (!placed) {
+        // The frame is not known before the first show: room for a title bar.
+        QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+        if (s != nullptr) setGeometry(first_window_rect(s->availableGeometry(), QMargins(4, 36, 4, 4)));
+    }
+    if (full) {
+        showFullScreen();
+    } else {
+        showNormal();
+    }
+}
+
+void MainWindow::set_full_screen(bool on) {
+    if (on == isFullScreen()) return;
+    if (on) {
+        showFullScreen();
+    } else {
+        showNormal();
+    }
+    save_window_state();
+}
+
+void MainWindow::save_window_state() {
+    if (!window_settings_ || !isVisible()) return;
+    window_settings_->setValue("window/geometry", saveGeometry());
+    window_settings_->setValue("window/full_screen", isFullScreen());
+    window_settings_->sync();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    // F11, the switch or the window manager: the settings menu shows the state
+    // the window is in.
+    const bool full = isFullScreen();
+    if (game_->window_full_screen != full) {
+        game_->window_full_screen = full;
+        const auto& entries = game_->ui.menu_options.entries;
+        const bool settings_shown = game_->ui.menu_panel.visible &&
+                                    std::any_of(entries.begin(), entries.end(), [](const Entry& e) {
+                                        return e.action.op == "_toggle_full_screen_setting";
+                                    });
+        if (settings_shown) {
+            game_->_show_settings_menu();
+            sync();
+        }
+    }
+    save_window_state();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    save_window_state();
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F11 && !event->isAutoRepeat()) {
+        set_full_screen(!isFullScreen());
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        close_topmost_popup();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+// The popup in front is the last shown overlay in the screen's stacking
+// order; its close button is the header entry "关闭". The tour and the story
+// pages have none, so Esc leaves them alone, and it never leaves a run.
+void MainWindow::close_topmost_popup() {
+    if (popup_held_) return;  // nothing takes a press while the payout rises
+    const ScreenState& ui = game_->ui;
+    struct Layer {
+        QWidget* overlay;
+        const Popup* popup;
+    };
+    const Layer layers[] = {{rule_.overlay, &ui.rule_popup},     {deck_.overlay, &ui.deck_popup},
+                            {status_.overlay, &ui.status_popup}, {talent_.overlay, &ui.talent_popup},
+                            {story_.overlay, &ui.story_popup},   {onboarding_overlay_, nullptr}};
+    const QObjectList& order = screen_->children();
+    const Layer* top = nullptr;
+    qsizetype top_z = -1;
+    for (const Layer& layer : layers) {
+        if (layer.overlay == nullptr || !layer.overlay->isVisible()) continue;
+        const qsizetype z = order.indexOf(layer.overlay);
+        if (z > top_z) {
+            top_z = z;
+            top = &layer;
+        }
+    }
+    if (top == nullptr || top->popup == nullptr) return;
+    for (const Entry& e : top->popup->actions.entries) {
+        if (e.row == "popup_header" && e.text == "关闭" && e.enabled && !e.action.empty()) {
+            dispatch(e.action);
+            return;
+        }
+    }
+}
+
+void MainWindow::begin_popup_hold() {
+    holding_ = true;
+    popup_hold_timer_.start(popup_hold_ms_);
+}
+
+void MainWindow::end_popup_hold() {
+    holding_ = false;
+    const bool was_held = popup_held_;
+    popup_held_ = false;
+    set_visible(press_guard_, false);
+    if (was_held) sync();
 }
 
 MainWindow::~MainWindow() {
@@ -192,8 +331,10 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::_build_ui() {
     const bool hc = game_->settings_high_contrast;
-    screen_ = new ScreenRoot(this);
-    setCentralWidget(screen_);
+    auto* root = new ScreenRoot;
+    screen_ = root;
+    page_view_ = new PageView(this);
+    setCentralWidget(page_view_);
 
     backdrop_ = new FateBackdrop(screen_);
     menu_bg_ = new PictureLayer(colors::FATE_MENU_BG, screen_);
@@ -201,6 +342,7 @@ void MainWindow::_build_ui() {
     ui_bg_->hide();
 
     page_box_ = new QWidget(screen_);
+    root->column = page_box_;
     auto* box_layout = new QVBoxLayout(page_box_);
     box_layout->setContentsMargins(10, 64, 10, 8);
     page_scroll_ = new QScrollArea(page_box_);
@@ -279,7 +421,14 @@ void MainWindow::_build_ui() {
     onboarding_card_ = card;
     onboarding_overlay_->hide();
 
+    // Takes every press while a popup waits for the payout float.
+    press_guard_ = new Overlay(0.0, screen_);
+    press_guard_->hide();
+    popup_hold_timer_.setSingleShot(true);
+    connect(&popup_hold_timer_, &QTimer::timeout, this, &MainWindow::end_popup_hold);
+
     _build_effects_layer(screen_);
+    page_view_->set_root(screen_);
 }
 
 void MainWindow::_build_menu(QVBoxLayout* root) {
@@ -287,7 +436,9 @@ void MainWindow::_build_menu(QVBoxLayout* root) {
     auto* centring = new QHBoxLayout(menu_panel_);
     centring->setContentsMargins(0, 0, 0, 0);
     auto* margin_box = new QWidget;
-    margin_box->setMinimumWidth(440);
+    // As wide as the menu picture's clear middle, whatever its captions: the
+    // paper charms hang at both of its edges.
+    margin_box->setFixedWidth(440);
     auto* box = new QVBoxLayout(margin_box);
     box->setContentsMargins(10, 34, 10, 22);
     menu_options_ = new QWidget;
@@ -580,10 +731,19 @@ void MainWindow::dispatch(const Action& action) {
     sync();
     game_->run_deferred();
     sync();
+    // Only a popup of the settling press itself waits for its float.
+    if (!popup_held_ && holding_) {
+        holding_ = false;
+        popup_hold_timer_.stop();
+    }
 }
 
 void MainWindow::sync() {
     ScreenState& ui = game_->ui;
+    // A settlement's payout float: the popups this press opens wait for it.
+    for (const FeedbackEvent& e : ui.feedback) {
+        if (e.kind == "float_text" && e.name == "collect_button") begin_popup_hold();
+    }
 
     set_visible(title_label_, ui.app_title_label.visible);
     set_visible(subtitle_label_, ui.app_subtitle_label.visible);
@@ -604,7 +764,12 @@ void MainWindow::sync() {
     }
 
     set_visible(menu_panel_, ui.menu_panel.visible);
-    refill_column(menu_layout_, ui.menu_options, menu_revision_);
+    if (ui.menu_options.revision != menu_revision_) {
+        refill_column(menu_layout_, ui.menu_options, menu_revision_);
+        // The menu's notes stand a little inside its buttons, clear of the
+        // charms that hang beside the column.
+        for (QLabel* l : menu_options_->findChildren<QLabel*>()) l->setContentsMargins(kMenuTextInset, 0, kMenuTextInset, 0);
+    }
     set_visible(menu_options_, ui.menu_options.visible);
     set_visible(game_root_, ui.game_root.visible);
 
@@ -654,6 +819,11 @@ void MainWindow::sync() {
     sync_popup(story_, ui.story_popup);
     story_.body->setVisible(ui.story_popup.text_area_visible);
     sync_onboarding();
+    if (popup_held_) {
+        set_visible(press_guard_, true);
+        press_guard_->raise();  // draws nothing, so the float still shows beneath it
+    }
+    if (isVisible() && game_->window_full_screen != isFullScreen()) set_full_screen(game_->window_full_screen);
     // Once opened, the status popup stays above every other layer.
     if (ui.status_popup_on_top && !status_raised_) {
         status_.overlay->raise();
@@ -906,7 +1076,13 @@ void MainWindow::refill_special(const Column& column) {
 }
 
 void MainWindow::sync_popup(PopupView& view, const Popup& popup) {
-    set_visible(view.overlay, popup.visible);
+    bool shown = popup.visible;
+    if (shown && holding_ && !view.overlay->isVisible()) {
+        // Opened by the press that settled: it waits for the payout to rise.
+        shown = false;
+        popup_held_ = true;
+    }
+    set_visible(view.overlay, shown);
     if (!popup.visible && view.content_revision == popup.content.revision &&
         view.actions_revision == popup.actions.revision) {
         return;

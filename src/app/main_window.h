@@ -5,6 +5,7 @@
 // other widget just takes its new text, visibility and look.
 
 #include <QMainWindow>
+#include <QTimer>
 #include <array>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/game/scratch_game.h"
 
 class QLabel;
+class QSettings;
 class QScrollArea;
 class QGridLayout;
 class QBoxLayout;
@@ -27,6 +29,7 @@ class EffectsLayer;
 class Haptics;
 class FateBackdrop;
 class MobileScroll;
+class PageView;
 class PictureLayer;
 class SkinButton;
 class StyledPanel;
@@ -75,6 +78,21 @@ public:
     ~MainWindow() override;
     ScratchGame& game() { return *game_; }
 
+    // Where the window's size, place and full-screen state are kept between
+    // starts (none: they are not kept).
+    void use_window_settings(std::unique_ptr<QSettings> settings);
+    // Opens the window as it was left, or at the largest portrait size that
+    // fits its screen the first time.
+    void show_as_last_left();
+    // F11 and the settings switch.
+    void set_full_screen(bool on);
+    // What Esc does: the topmost popup's close button, if it has one.
+    void close_topmost_popup();
+    // A popup opened by a settling press waits until the payout has risen.
+    bool holding_popups() const { return popup_held_; }
+    // How long that is; tests shorten it.
+    void set_popup_hold_ms(int ms) { popup_hold_ms_ = ms; }
+
     // Draws the core's screen into the widgets.
     void sync();
     // A pressed control: the operation, a sync, the deferred work, a sync.
@@ -82,6 +100,7 @@ public:
 
     // Handles, for the tests and the benchmark.
     QWidget* screen_root() const { return screen_; }
+    PageView* page_view() const { return page_view_; }
     QScrollArea* page_scroll() const { return page_scroll_; }
     MobileScroll* mobile_scroll() const { return mobile_scroll_; }
     TicketCellButton* cell(int i) const { return cells_[static_cast<std::size_t>(i)]; }
@@ -122,6 +141,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void _build_ui();
@@ -145,12 +167,16 @@ private:
     void relayout_grid(int columns, int h_sep, int v_sep);
     void relayout_hud();
     void drain_feedback();
+    void save_window_state();
+    void begin_popup_hold();
+    void end_popup_hold();
     // The widget a feedback event names ("cell:3", "board_panel", ...), or none.
     QWidget* target_widget(const std::string& name) const;
 
     std::unique_ptr<ScratchGame> game_;
     MobileScroll* mobile_scroll_ = nullptr;
 
+    PageView* page_view_ = nullptr;
     QWidget* screen_ = nullptr;
     FateBackdrop* backdrop_ = nullptr;
     PictureLayer* menu_bg_ = nullptr;
@@ -221,6 +247,15 @@ private:
     bool status_raised_ = false;
     std::string drawn_title_color_ = "-";  // none drawn yet
     bool in_dispatch_ = false;
+
+    std::unique_ptr<QSettings> window_settings_;
+    // The payout float's rise: popups that open meanwhile wait, and a guard
+    // over the screen takes the presses.
+    QTimer popup_hold_timer_;
+    int popup_hold_ms_ = 600;
+    bool holding_ = false;
+    bool popup_held_ = false;
+    QWidget* press_guard_ = nullptr;
 };
 
 }  // namespace cindermoth::app

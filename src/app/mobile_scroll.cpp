@@ -12,6 +12,18 @@
 
 namespace cindermoth::app {
 
+namespace {
+// Interface units per screen pixel at the area: the page may be drawn scaled,
+// and the threshold and the scroll steps are in units, so the content still
+// follows the finger exactly.
+double units_per_pixel(const QWidget* area) {
+    const QPointF top = area->mapToGlobal(QPointF(0, 0));
+    const QPointF below = area->mapToGlobal(QPointF(0, 100));
+    const double pixels = below.y() - top.y();
+    return pixels > 0.0 ? 100.0 / pixels : 1.0;
+}
+}  // namespace
+
 MobileScroll::MobileScroll(QObject* parent) : QObject(parent) {}
 
 void MobileScroll::_setup_mobile_scroll(QAbstractScrollArea* area) {
@@ -28,8 +40,9 @@ QAbstractScrollArea* MobileScroll::_mobile_scroll_at_position(QPointF global) co
     for (auto it = mobile_scroll_containers.rbegin(); it != mobile_scroll_containers.rend(); ++it) {
         QAbstractScrollArea* area = it->data();
         if (area == nullptr || !area->isVisible()) continue;
-        const QRect on_screen(area->mapToGlobal(QPoint(0, 0)), area->size());
-        if (QRectF(on_screen).contains(global)) return area;
+        const QRectF on_screen(area->mapToGlobal(QPointF(0, 0)),
+                               area->mapToGlobal(QPointF(area->width(), area->height())));
+        if (on_screen.contains(global)) return area;
     }
     return nullptr;
 }
@@ -56,13 +69,13 @@ bool MobileScroll::_handle_mobile_scroll_drag(QPointF p) {
     if (area == nullptr) return false;
     if (!mobile_scroll_dragging) {
         const QPointF d = p - mobile_scroll_start_position;
-        if (std::hypot(d.x(), d.y()) >= MOBILE_SCROLL_DRAG_THRESHOLD) {
+        if (std::hypot(d.x(), d.y()) * units_per_pixel(area) >= MOBILE_SCROLL_DRAG_THRESHOLD) {
             mobile_scroll_dragging = true;
             cancel_pressed_button();
         }
     }
     if (!mobile_scroll_dragging) return false;
-    const double dy = p.y() - mobile_scroll_last_position.y();
+    const double dy = (p.y() - mobile_scroll_last_position.y()) * units_per_pixel(area);
     QScrollBar* bar = area->verticalScrollBar();
     bar->setValue(std::max(0, bar->value() - static_cast<int>(std::round(dy))));
     mobile_scroll_last_position = p;

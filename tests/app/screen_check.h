@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +27,16 @@ inline QString tour_dir() {
     const QString dir = QStringLiteral(CINDERMOTH_ASSET_DIR) + "/../screenshots";
     QDir().mkpath(dir);
     return dir;
+}
+
+// A popup opened by a settling press waits for the payout float to rise;
+// a player sees it a moment later, and so does a test.
+inline void wait_for_held_popups() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* w = qobject_cast<MainWindow*>(top)) {
+            (void)QTest::qWaitFor([w] { return !w->holding_popups(); }, 3000);
+        }
+    }
 }
 
 inline QRect on_screen(const QWidget* w, const QWidget* root) { return QRect(w->mapTo(root, QPoint(0, 0)), w->size()); }
@@ -135,6 +146,7 @@ protected:
     QString picture_prefix = "tour_";
 
     void settle() {
+        wait_for_held_popups();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     }

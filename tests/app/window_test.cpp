@@ -312,6 +312,7 @@ SkinButton* find_button(MainWindow& w, const QString& part) {
 
 void click(SkinButton* b) {
     QTest::mouseClick(b, Qt::LeftButton);
+    wait_for_held_popups();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -470,6 +471,7 @@ TEST_F(WindowTest, ThePayoutBreakdownOpensFromTheResultTextOrItsMargin) {
     }
     ASSERT_TRUE(window->collect_button()->isEnabled());
     QTest::mouseClick(window->collect_button(), Qt::LeftButton);
+    wait_for_held_popups();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     game()._close_story_popup();
     window->sync();
@@ -519,11 +521,17 @@ TEST_F(WindowTest, EntriesSharingARowKeyStandOnOneLine) {
 // On the real page: a drag that starts on a menu button scrolls the page and
 // presses nothing; a tap on the same button presses it once.
 TEST_F(WindowTest, DraggingThePageFromAButtonScrollsWithoutPressingIt) {
-    window->resize(540, 420);  // the menu no longer fits, so the page scrolls
-    QCoreApplication::processEvents();
+    // The page scales to fit the window, so a short window no longer makes the
+    // menu scroll: a tall blank row under its buttons does.
+    Entry tall;
+    tall.kind = EntryKind::Spacer;
+    tall.look.min_height = 900;
+    game().ui.menu_options.add(tall);
+    window->sync();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QScrollBar* bar = window->page_scroll()->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 40);
-    bar->setValue(bar->maximum());
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->maximum() > 40; }, 1000)) << bar->maximum();
+    bar->setValue(40);
     const int start = bar->value();
     SkinButton* settings = find_button(*window, "灯火与声音");
     ASSERT_NE(settings, nullptr);
@@ -533,7 +541,7 @@ TEST_F(WindowTest, DraggingThePageFromAButtonScrollsWithoutPressingIt) {
         bar->setValue(start);
         if (touch) {
             QPointingDevice* device = QTest::createTouchDevice();
-            const QPoint at = settings->mapTo(window.get(), c);
+            const QPoint at = window->mapFromGlobal(settings->mapToGlobal(c));
             QTest::touchEvent(window.get(), device).press(0, at, window.get());
             QTest::touchEvent(window.get(), device).move(0, at + QPoint(0, 30), window.get());
             QTest::touchEvent(window.get(), device).release(0, at + QPoint(0, 30), window.get());

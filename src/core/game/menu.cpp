@@ -199,6 +199,8 @@ void ScratchGame::_show_settings_menu() {
                                                 "漂字、缩放和粒子反馈", Action::of("_toggle_low_effects_setting")));
     ui.menu_options.add(_settings_option_button("文字对比", _settings_on_off(settings_high_contrast),
                                                 "加深背景并提亮文字", Action::of("_toggle_high_contrast_setting")));
+    ui.menu_options.add(_settings_option_button("全屏", _settings_on_off(window_full_screen), "铺满屏幕，F11 亦可切换",
+                                                Action::of("_toggle_full_screen_setting")));
     ui.menu_options.add(
         _settings_option_button("重看引导", "", "重新显示基础教学", Action::of("_reset_onboarding_setting")));
     ui.menu_options.add(
@@ -246,6 +248,13 @@ void ScratchGame::_toggle_low_effects_setting() {
 void ScratchGame::_toggle_high_contrast_setting() {
     settings_high_contrast = !settings_high_contrast;
     _refresh_settings_menu();
+}
+
+// The window's state, not a preference: the progress file is left alone and
+// the front end makes the switch when it draws the flag.
+void ScratchGame::_toggle_full_screen_setting() {
+    window_full_screen = !window_full_screen;
+    _show_settings_menu();
 }
 
 void ScratchGame::_reset_onboarding_setting() {

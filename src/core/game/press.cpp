@@ -103,6 +103,7 @@ void ScratchGame::press(const Action& pressed) {
     if (a.op == "_toggle_fast_story_default_setting") return _toggle_fast_story_default_setting();
     if (a.op == "_toggle_low_effects_setting") return _toggle_low_effects_setting();
     if (a.op == "_toggle_high_contrast_setting") return _toggle_high_contrast_setting();
+    if (a.op == "_toggle_full_screen_setting") return _toggle_full_screen_setting();
     if (a.op == "_reset_onboarding_setting") return _reset_onboarding_setting();
     if (a.op == "_restore_default_settings") return _restore_default_settings();
     if (a.op == "_quit_game") return _quit_game();

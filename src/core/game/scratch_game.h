@@ -82,6 +82,10 @@ public:
     bool settings_fast_story_default = false;
     bool settings_low_effects = false;
     bool settings_high_contrast = false;
+    // Whether the window fills the screen. The front end keeps it with the
+    // window's own size and place, never in the progress file; the settings
+    // menu only shows it and asks for the switch.
+    bool window_full_screen = false;
     int64_t last_character_points_earned = 0;  // transient
 
     // ---- Run identity and pacing -----------------------------------------
@@ -859,6 +863,7 @@ public:
     void _toggle_fast_story_default_setting();
     void _toggle_low_effects_setting();
     void _toggle_high_contrast_setting();
+    void _toggle_full_screen_setting();
     void _reset_onboarding_setting();
     void _restore_default_settings();
     // The core cannot end the process: it raises ui.quit_requested for the front end.

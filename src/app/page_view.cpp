@@ -1,0 +1,86 @@
+#include "app/page_view.h"
+
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+namespace cindermoth::app {
+
+double page_scale_for(QSize area) {
+    if (area.width() <= 0 || area.height() <= 0) return 1.0;
+    const double s = std::min(area.width() / double(kColumnWidth), area.height() / double(kColumnHeight));
+    return std::max(kMinPageScale, s);
+}
+
+QSize minimum_page_area() {
+    return QSize(static_cast<int>(std::ceil(kColumnWidth * kMinPageScale)),
+                 static_cast<int>(std::ceil(kColumnHeight * kMinPageScale)));
+}
+
+QRect first_window_rect(const QRect& available, const QMargins& frame) {
+    const int room_w = available.width() - frame.left() - frame.right();
+    const int room_h = available.height() - frame.top() - frame.bottom();
+    int h = room_h;
+    int w = static_cast<int>(std::floor(h * double(kColumnWidth) / kColumnHeight));
+    if (w > room_w) {
+        w = room_w;
+        h = static_cast<int>(std::floor(w * double(kColumnHeight) / kColumnWidth));
+    }
+    const QSize least = minimum_page_area();
+    w = std::max(w, least.width());
+    h = std::max(h, least.height());
+    const int outer_w = w + frame.left() + frame.right();
+    const int outer_h = h + frame.top() + frame.bottom();
+    const int x = available.left() + std::max(0, (available.width() - outer_w) / 2) + frame.left();
+    const int y = available.top() + std::max(0, (available.height() - outer_h) / 2) + frame.top();
+    return QRect(x, y, w, h);
+}
+
+PageView::PageView(QWidget* parent) : QGraphicsView(parent) {
+    setScene(new QGraphicsScene(this));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setFocusPolicy(Qt::NoFocus);  // keys go to the window: Esc and F11 are its own
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    setBackgroundBrush(QColor("#100d13"));
+    setCacheMode(QGraphicsView::CacheNone);
+}
+
+void PageView::set_root(QWidget* root) {
+    root_ = root;
+    proxy_ = scene()->addWidget(root);
+    proxy_->setPos(0, 0);
+    fit();
+}
+
+void PageView::resizeEvent(QResizeEvent* event) {
+    QGraphicsView::resizeEvent(event);
+    fit();
+}
+
+// The root takes the view's size in interface units, and the view draws it at
+// the scale that fits the column, so the column keeps its proportions at
+// every window size.
+void PageView::fit() {
+    if (proxy_ == nullptr) return;
+    const QSize area = viewport()->size();
+    scale_ = page_scale_for(area);
+    const QSize logical(static_cast<int>(std::ceil(area.width() / scale_)),
+                        static_cast<int>(std::ceil(area.height() / scale_)));
+    QTransform t;
+    t.scale(scale_, scale_);
+    setTransform(t);
+    proxy_->resize(QSizeF(logical));
+    scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(logical)));
+    centerOn(QPointF(0, 0));
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+}
+
+}  // namespace cindermoth::app

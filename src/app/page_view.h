@@ -1,0 +1,52 @@
+#pragma once
+// How the game's portrait column meets a desktop screen. The whole widget tree
+// is laid out in interface units on a screen of its own, and this view draws
+// it scaled, so a large window or a full screen shows the same page bigger and
+// a short laptop screen shows all of it smaller. Input reaches the widgets
+// through the view's mapping; rules and sizes never see the scale.
+
+#include <QGraphicsView>
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+class QGraphicsProxyWidget;
+
+namespace cindermoth::app {
+
+// The column the page is designed for, in interface units.
+inline constexpr int kColumnWidth = 540;
+inline constexpr int kColumnHeight = 960;
+// Below this the smallest texts stop being readable; the window's minimum
+// size is the column at this scale.
+inline constexpr double kMinPageScale = 0.625;
+
+// The scale at which the whole column fits a drawing area of this size.
+double page_scale_for(QSize area);
+// The window's smallest drawing area: the column at the minimum scale.
+QSize minimum_page_area();
+// The largest portrait drawing area of the column's proportions that fits the
+// screen's available area once the window frame is added, centred in it.
+QRect first_window_rect(const QRect& available, const QMargins& frame);
+
+class PageView : public QGraphicsView {
+    Q_OBJECT
+public:
+    explicit PageView(QWidget* parent = nullptr);
+    // The root of the widget tree; it is sized to the view in interface units.
+    void set_root(QWidget* root);
+    QWidget* root() const { return root_; }
+    double scale() const { return scale_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fit();
+
+    QWidget* root_ = nullptr;
+    QGraphicsProxyWidget* proxy_ = nullptr;
+    double scale_ = 1.0;
+};
+
+}  // namespace cindermoth::app
