@@ -203,6 +203,49 @@ TEST(PokerScoring, HandsNameAndPrize) {
     }
 }
 
+// The talents' multiplier terms join the multiplier one at a time, left to
+// right; a sum of the terms added at once lands on another double, and the
+// name's one decimal or a prize at an exact half shows it.
+TEST(PokerScoring, MultiplierTermsAddOneAtATime) {
+    struct Case {
+        const char* what;
+        std::vector<int64_t> ranks;
+        std::vector<std::pair<std::string, int64_t>> upgrades;
+        int64_t same_growth_bonus;
+        std::string name;
+        int64_t prize;
+    };
+    const Case cases[] = {
+        {"the pair terms: 3.2 + 0.7 + 0.15 is 4.050000000000001",
+         {13, 13, 13, 10, 9, 5},
+         {{"poker_pair", 2}, {"pair_bonus", 1}},
+         0,
+         "三条（基础84 x 4.1）",
+         340},
+        {"the same-kind terms after the pair terms: 90 x 4.6499999999999995 rounds down",
+         {13, 13, 13, 10, 9, 8, 3},
+         {{"poker_pair", 1}, {"pair_bonus", 2}, {"same_bonus", 2}, {"poker_same_growth", 2}},
+         0,
+         "三条（基础90 x 4.6）",
+         418},
+        {"the same-kind growth: 3.5 + 0.05 is 3.55, just under the half",
+         {13, 13, 13, 10, 9, 5},
+         {{"poker_same_growth", 2}},
+         5,
+         "三条（基础84 x 3.5）",
+         298},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderedMap<int64_t> up;
+        for (const auto& [id, level] : c.upgrades) up.set(id, level);
+        const Json result = score_cards(c.ranks, mixed_suits(c.ranks.size()), {}, up, {}, suits_order(), 8, 0, "",
+                                        0, 0, c.same_growth_bonus);
+        EXPECT_EQ(jtext(result, "name"), c.name);
+        EXPECT_EQ(jint(result, "prize"), c.prize);
+    }
+}
+
 TEST(PokerScoring, IncenseLosesToALongerFlush) {
     OrderedMap<int64_t> up;
     up.set("poker_relic_suit_incense", 1);

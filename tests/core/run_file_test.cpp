@@ -6,6 +6,7 @@
 #include "core/game/scratch_game.h"
 #include "core/platform/atomic_file.h"
 #include "core/platform/config_file.h"
+#include "game_fixture.h"
 #include "test_support.h"
 
 namespace cindermoth {
@@ -713,6 +714,64 @@ TEST(RunFile, ResumeBringsBackTheEventAsSavedWithoutRollingAnother) {
     EXPECT_TRUE(h.between_round_event.empty());
     EXPECT_TRUE(h.ui.shop_panel.visible);
     EXPECT_EQ(h.rng.state(), saved.rng.state());
+}
+
+// The result line under the board is not in the file. A resume in the same
+// program still holds it; one in a program started afresh names the saved
+// settlement from its record, and the panel opens the same breakdown.
+TEST(RunFile, AResumedRestShowsTheLastSettlementAndItsBreakdown) {
+    struct Case {
+        const char* what;
+        std::size_t shown;  // all six: a full reveal; fewer: a sale
+        std::string result_head;
+    };
+    const Case cases[] = {
+        {"a full reveal", 6, "完整结算：本次实际进账"},
+        {"a sale", 3, "提前卖出：本次实际进账"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ScratchGame played(dir.path());
+        testing::quiet_start(played, 0x5eed);
+        played.ui.game_root.visible = true;
+        played.selected_difficulty = "normal";
+        played.game_mode = "scratch";
+        played.round_index = 3;
+        played.run_round_limit = 20;
+        testing::lay_digits(played, {2, 2, 3, 4, 5, 6}, static_cast<int64_t>(c.shown));
+        played.shop_active = false;
+        played.round_resolved = false;
+        played._update_offer();
+        played._on_collect_pressed();
+        if (!played.round_resolved) played._on_collect_pressed();  // the first press only quoted
+        ASSERT_TRUE(played.round_resolved);
+        ASSERT_TRUE(played.shop_active);
+        ASSERT_FALSE(played.payout_breakdown_entries.empty());
+        const std::string settled_text = played.ui.result_label.text;
+
+        ScratchGame fresh(dir.path());
+        fresh._continue_saved_game();
+        ASSERT_TRUE(fresh.shop_active);
+        EXPECT_TRUE(fresh.ui.result_panel.visible);
+        const std::string& text = fresh.ui.result_label.text;
+        EXPECT_EQ(text.rfind(c.result_head + std::to_string(played.payout_breakdown_total) + " 灵印\n", 0), 0u)
+            << text;
+        // The record's first row under its heading: the combination or the merchant's price.
+        EXPECT_NE(text.find("\n" + jtext(played.payout_breakdown_entries[1], "title") + "\n"), std::string::npos)
+            << text;
+        EXPECT_TRUE(text.ends_with("点击查看灵印明细")) << text;
+        fresh._on_result_label_gui_input(ScratchGame::ResultPanelInput::LeftPress);
+        EXPECT_TRUE(fresh.ui.status_popup.visible);
+        EXPECT_EQ(fresh.ui.status_popup.title, "灵印明细");
+        EXPECT_EQ(fresh.ui.status_popup.content.entries.size(), played.payout_breakdown_entries.size());
+
+        // Back at the door and on again in the same program: the settlement's own line stays.
+        played._show_menu();
+        played._continue_saved_game();
+        EXPECT_EQ(played.ui.result_label.text, settled_text);
+        EXPECT_TRUE(played.ui.result_panel.visible);
+    }
 }
 
 TEST(RunFile, AFileThatCannotBeReadLeadsBackToTheMenu) {

@@ -65,7 +65,8 @@ double adjusted(const Candidate& c, const OrderedMap<int64_t>& up) {
         if (up.get("poker_item_pair_chip") > 0) mult *= 1.2;
     }
     if (kind == "straight" || kind == "straight_flush") {
-        mult += 0.6 * level_of(up, "poker_straight") + 0.15 * level_of(up, "poker_straight_growth");
+        mult += 0.6 * level_of(up, "poker_straight");
+        mult += 0.15 * level_of(up, "poker_straight_growth");
         if (up.get("poker_item_straight_chip") > 0) mult *= 1.2;
     }
     if (kind == "flush" || kind == "straight_flush") {
@@ -402,15 +403,21 @@ Json score_cards(const std::vector<int64_t>& ranks_in, const std::vector<std::st
         fixed_bonus += 80 * stipend * (max_same - 2);
         name += "（重号赏格）";
     }
+    // Each term joins the multiplier on its own, left to right: their sum
+    // added at once lands on a neighbouring double, and the name's one decimal
+    // or a prize at an exact half would tell.
     if (kind == "pair" || kind == "same") {
-        mult += 0.35 * d("poker_pair") + 0.15 * d("pair_bonus") + static_cast<double>(pair_growth_bonus) / 100.0;
+        mult += 0.35 * d("poker_pair");
+        mult += 0.15 * d("pair_bonus");
+        mult += static_cast<double>(pair_growth_bonus) / 100.0;
         if (pair_chip) {
             mult *= 1.2;
             name += "（成双凭印）";
         }
     }
     if (kind == "chain_pair") {
-        mult += 0.8 * d("poker_chain_pair") + 0.25 * d("poker_pair");
+        mult += 0.8 * d("poker_chain_pair");
+        mult += 0.25 * d("poker_pair");
         if (pair_chip) {
             mult *= 1.2;
             name += "（成双凭印）";
@@ -436,7 +443,9 @@ Json score_cards(const std::vector<int64_t>& ranks_in, const std::vector<std::st
         }
     }
     if (kind == "same") {
-        mult += 0.25 * d("same_bonus") + 0.15 * d("poker_same_growth") + static_cast<double>(same_growth_bonus) / 100.0;
+        mult += 0.25 * d("same_bonus");
+        mult += 0.15 * d("poker_same_growth");
+        mult += static_cast<double>(same_growth_bonus) / 100.0;
     }
     if (const int64_t split = lvl("poker_split_pair");
         split > 0 && pairs >= 2 && (kind == "pair" || kind == "chain_pair" || kind == "same")) {

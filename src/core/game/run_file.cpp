@@ -669,6 +669,14 @@ void ScratchGame::_continue_saved_game() {
         _update_hud();
         _refresh_special_actions();
     }
+    // A program started afresh has no result line: after a settled round it
+    // names the saved settlement again, so the panel shows and opens its
+    // breakdown as it did before quitting.
+    const bool result_blank = ui.result_label.text.find_first_not_of(" \t\r\n") == std::string::npos;
+    if (round_resolved && !payout_breakdown_entries.empty() && result_blank) {
+        ui.result_label.text = _payout_breakdown_result_text();
+        _update_hud();
+    }
     _set_log("已读取自动存档，可以继续这局");
 }
 

@@ -802,6 +802,9 @@ public:
     void _reset_payout_breakdown();
     void _store_payout_breakdown(const std::string& title, int64_t total, const std::vector<Json>& entries);
     void _open_payout_breakdown_popup();
+    // The result line of a settlement told from its saved record alone: the
+    // line itself is not in the run file.
+    std::string _payout_breakdown_result_text() const;
     // What reached the result panel or its label: only a left-button press opens the breakdown.
     enum class ResultPanelInput { LeftPress, LeftRelease, OtherPress, Other };
     void _on_result_label_gui_input(ResultPanelInput input);

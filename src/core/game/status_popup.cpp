@@ -351,6 +351,21 @@ void ScratchGame::_append_payout_effect_entries(std::vector<Json>& entries, cons
     }
 }
 
+std::string ScratchGame::_payout_breakdown_result_text() const {
+    // The record's first row under its heading says what settled the ticket:
+    // the final combination after a full reveal, the merchant's price after a sale.
+    std::string headline;
+    for (const Json& entry : payout_breakdown_entries) {
+        if (!entry.is_object() || jbool(entry, "section")) continue;
+        headline = jtext(entry, "title");
+        break;
+    }
+    std::string text = utf8::format("%s：本次实际进账%lld 灵印", payout_breakdown_title.c_str(),
+                                    ll(payout_breakdown_total));
+    if (!headline.empty()) text += "\n" + headline;
+    return text + "\n点击查看灵印明细";
+}
+
 void ScratchGame::_open_payout_breakdown_popup() {
     if (payout_breakdown_entries.empty()) {
         _set_log("完成一次结算后，点击这里可以查看灵印明细");
