@@ -131,8 +131,8 @@ void register_all() {
             ->Unit(benchmark::kMicrosecond);
     }
     for (const auto& [name, tiles] : boards) {
-        benchmark::RegisterBenchmark((std::string("BM_UpdateMahjongOffer/") + name).c_str(), BM_UpdateMahjongOffer,
-                                     *tiles)
+        benchmark::RegisterBenchmark((std::string("BM_UpdateMahjongOffer/") + name).c_str(),
+                                     BM_UpdateMahjongOffer, *tiles)
             ->Unit(benchmark::kMicrosecond);
     }
 }

@@ -28,7 +28,9 @@ struct Search {
         for (const int64_t c : counts) n += c;
         return n;
     }
-    static int64_t winds(const Counts& counts) { return at(counts, 27) + at(counts, 28) + at(counts, 29) + at(counts, 30); }
+    static int64_t winds(const Counts& counts) {
+        return at(counts, 27) + at(counts, 28) + at(counts, 29) + at(counts, 30);
+    }
     static int64_t lowest_held(const Counts& counts) {
         for (int64_t code = 0; code < TILE_KINDS; ++code) {
             if (at(counts, code) > 0) return code;

@@ -26,7 +26,8 @@ Counts random_hand(std::mt19937_64& gen, int64_t tiles, int64_t reds) {
     }
     std::shuffle(wall.begin(), wall.end(), gen);
     Counts counts{};
-    for (int64_t i = 0; i < tiles - reds; ++i) ++counts[static_cast<std::size_t>(wall[static_cast<std::size_t>(i)])];
+    for (int64_t i = 0; i < tiles - reds; ++i)
+        ++counts[static_cast<std::size_t>(wall[static_cast<std::size_t>(i)])];
     counts[kRed] += reds;
     return counts;
 }
@@ -34,7 +35,8 @@ Counts random_hand(std::mt19937_64& gen, int64_t tiles, int64_t reds) {
 std::string shown(const Counts& counts) {
     std::string out;
     for (int64_t code = 0; code < TILE_KINDS; ++code) {
-        for (int64_t k = 0; k < counts[static_cast<std::size_t>(code)]; ++k) out += std::to_string(code) + " ";
+        for (int64_t k = 0; k < counts[static_cast<std::size_t>(code)]; ++k)
+            out += std::to_string(code) + " ";
     }
     return out;
 }
@@ -71,12 +73,13 @@ TEST(MahjongWinSearch, AgreesWithThePlainSearchOnRandomHands) {
         const std::string type = reference.win_type(counts, kRed, wild);
         // The type already says what the standard search found, unless a
         // thirteen-orphans or seven-pairs hand came first.
-        const bool expected = type == "普通胡" ||
-                              (!type.empty() && (wild ? reference.standard_win_wild(counts, kRed)
-                                                      : reference.standard_win(counts)));
+        const bool expected =
+            type == "普通胡" || (!type.empty() && (wild ? reference.standard_win_wild(counts, kRed)
+                                                        : reference.standard_win(counts)));
         const std::string what = shown(counts) + (wild ? " wild" : "") + (wind_sets ? " wind sets" : "");
         ASSERT_EQ(win_type(counts, kRed, wild, wind_sets), type) << what;
-        ASSERT_EQ(wild ? is_standard_win_wild(counts, kRed, wind_sets) : is_standard_win(counts, wind_sets), expected)
+        ASSERT_EQ(wild ? is_standard_win_wild(counts, kRed, wind_sets) : is_standard_win(counts, wind_sets),
+                  expected)
             << what;
         wins += expected ? 1 : 0;
     }
