@@ -134,5 +134,33 @@ TEST_F(MahjongOfferTest, ScoringReadsTheRunsGoldGrowthAndStageCounters) {
     EXPECT_TRUE(jbool(game._score_mahjong_tiles(orphans), "win"));
 }
 
+TEST_F(MahjongOfferTest, TheRingsFollowTheOffersOwnScoreOfTheShownTiles) {
+    // The offer hands its score to the highlight instead of scoring again; the
+    // rings must be what the highlight finds by itself, win or no win.
+    struct Case {
+        const char* what;
+        std::vector<int64_t> revealed;
+        bool win;
+    };
+    const Case cases[] = {
+        {"every tile shown: a win rings every tile", Cells(20), true},
+        {"fourteen shown: a win among them", Cells(14), true},
+        {"a few shown: no win, below the threshold", {0, 1, 2, 6, 7}, false},
+    };
+    for (const Case& c : cases) {
+        Board(kTwentyTiles, {}, c.revealed);
+        game._update_mahjong_offer();
+        EXPECT_EQ(jbool(game._score_mahjong_tiles(game._visible_mahjong_tiles_for_score(),
+                                                  game._visible_mahjong_variants_for_score()),
+                        "win"),
+                  c.win)
+            << c.what;
+        EXPECT_EQ(game.combo_highlight_indices, game._high_combo_cell_indices()) << c.what;
+        if (c.win) {
+            EXPECT_EQ(game.combo_highlight_indices, c.revealed) << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace cindermoth

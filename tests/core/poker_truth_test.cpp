@@ -219,5 +219,118 @@ TEST_F(PokerTruth, EstimateOverAThickDeckKeepsItsValue) {
     }
 }
 
+TEST_F(PokerTruth, EstimatesOfFixedViewsAndDecksStayAsPinned) {
+    // The merchant's figure for a view is part of the game's behaviour: the
+    // same seed text, the same draws in the same order and the same sum, to
+    // the last bit. These values were taken before his sampling was sped up.
+    struct Case {
+        const char* what;
+        std::vector<Card> cards;
+        int64_t revealed;
+        std::vector<int64_t> hidden_from_merchant;
+        int64_t fake_index;  // -1 for none
+        int64_t fake_rank;
+        std::vector<std::pair<const char*, int64_t>> levels;
+        int64_t bonus_copies_per_rank;
+        std::vector<std::pair<Card, int64_t>> special_copies;
+        std::vector<Card> removed;
+        int64_t round;
+        double expected;
+    };
+    const std::vector<std::pair<const char*, int64_t>> mid_stage = {
+        {"poker_gold_cards", 2},         {"poker_ghost_cards", 1}, {"poker_pair", 2},  {"poker_straight", 1},
+        {"poker_relic_suit_incense", 1}, {"poker_face_weight", 1}, {"poker_all_in", 1}};
+    const std::vector<std::pair<const char*, int64_t>> every_face = {
+        {"poker_gold_cards", 1}, {"poker_ghost_cards", 2},       {"poker_sealed_cards", 1},
+        {"poker_debt_cards", 1}, {"poker_transparent_cards", 1}, {"poker_flush", 1}};
+    const std::vector<Card> with_ghost{{1, "黑桃", ""},      {1, "红心", "ghost"}, {10, "方片", ""},
+                                       {11, "梅花", "gold"}, {12, "黑桃", ""},     {13, "红心", "sealed"},
+                                       {3, "方片", ""},      {4, "梅花", ""}};
+    const Case cases[] = {
+        {"one unseen, plain deck", kPairTicket, 7, {}, -1, 0, {}, 0, {}, {}, 3, 133.025},
+        {"three unseen, mid-stage build",
+         kPairTicket,
+         5,
+         {},
+         -1,
+         0,
+         mid_stage,
+         0,
+         {{{1, "黑桃", "gold"}, 2}},
+         {},
+         7,
+         309.875},
+        {"four unseen, mid-stage build",
+         kPairTicket,
+         4,
+         {},
+         -1,
+         0,
+         mid_stage,
+         0,
+         {{{1, "黑桃", "gold"}, 2}},
+         {},
+         7,
+         386.8875},
+        {"nothing shown", kPairTicket, 0, {}, -1, 0, mid_stage, 1, {}, {}, 2, 709.3375},
+        {"a faked king and a card hidden from him",
+         kPairTicket,
+         6,
+         {5},
+         0,
+         13,
+         {},
+         0,
+         {},
+         {{9, "梅花", ""}},
+         4,
+         130.478125},
+        {"a ghost in view, every face rolling",
+         with_ghost,
+         6,
+         {},
+         -1,
+         0,
+         every_face,
+         2,
+         {{{5, "红心", "high_score"}, 3}},
+         {{2, "黑桃", ""}, {7, "方片", ""}},
+         11,
+         1281.534375},
+        {"two unseen from a deck with removals",
+         with_ghost,
+         6,
+         {},
+         -1,
+         0,
+         {},
+         0,
+         {},
+         {{1, "方片", ""}, {1, "梅花", ""}, {13, "黑桃", ""}},
+         1,
+         1363.5375},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.upgrade_levels.clear();
+        for (const auto& [id, level] : c.levels) game.upgrade_levels.set(id, level);
+        for (int64_t rank = 1; rank <= 13; ++rank)
+            game.poker_rank_bonus_copies.set(rank, c.bonus_copies_per_rank);
+        game.poker_special_card_copies.clear();
+        for (const auto& [card, count] : c.special_copies)
+            game._add_poker_special_card_bonus(card.rank, card.suit, card.variant, count);
+        game.poker_card_removed_copies.clear();
+        for (const Card& card : c.removed) game._remove_poker_card_copy(card.rank, card.suit);
+        game.round_index = c.round;
+        board(c.cards, c.revealed);
+        game.merchant_overrides.clear();
+        if (c.fake_index >= 0) game.merchant_overrides.set(c.fake_index, c.fake_rank);
+        for (const int64_t i : c.hidden_from_merchant)
+            game.hidden_from_merchant[static_cast<std::size_t>(i)] = true;
+        const double estimate = game._expected_poker_prize_for_visible();
+        EXPECT_EQ(estimate, c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace cindermoth

@@ -48,13 +48,6 @@ int64_t tiles_in(const Counts& counts, int64_t first, int64_t last) {
     return n;
 }
 
-int64_t lowest_held(const Counts& counts) {
-    for (int64_t code = 0; code < TILE_KINDS; ++code) {
-        if (at(counts, code) > 0) return code;
-    }
-    return -1;
-}
-
 // Takes up to `want` winds from east upward; returns how many it took.
 int64_t take_winds(Counts& counts, int64_t want) {
     int64_t taken = 0;
@@ -195,86 +188,269 @@ bool is_seven_pairs_wild(const Counts& counts, int64_t red_code) {
     return pairs >= 7;
 }
 
+namespace {
+
+// The meld searches walk the lowest tile still held and either leave one of it
+// out or take a meld that starts there. Many different orders of leaving tiles
+// out reach the same hand again, and a hand that almost wins with several wild
+// centres was re-searched tens of thousands of times on every reveal. So one
+// search keeps, for the whole win test, the hands it has already seen fail.
+//
+// Every step changes only the lowest held code c, the two codes above it (a
+// run) and the winds (a wind set). Every code below c is therefore empty and
+// every other code still holds what the win test started from, less the pair
+// taken out before the meld search. A hand is thus known by c, the counts of
+// c, c + 1, c + 2 and of the four winds, the melds and wilds still wanted, and
+// the taken pair while it lies above that window.
+class FailedHands {
+public:
+    void start() {
+        if (++generation_ == 0) {  // wrapped: forget every old stamp
+            std::fill(stamps_.begin(), stamps_.end(), 0);
+            generation_ = 1;
+        }
+        if (keys_.empty()) grow(4096);
+        size_ = 0;
+    }
+    bool contains(uint64_t key) const {
+        for (std::size_t i = slot(key);; i = (i + 1) & mask_) {
+            if (stamps_[i] != generation_) return false;
+            if (keys_[i] == key) return true;
+        }
+    }
+    void insert(uint64_t key) {
+        if (2 * (size_ + 1) > keys_.size()) grow(2 * keys_.size());
+        put(key);
+    }
+
+private:
+    std::size_t slot(uint64_t key) const {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);
+    }
+    void put(uint64_t key) {
+        std::size_t i = slot(key);
+        while (stamps_[i] == generation_) {
+            if (keys_[i] == key) return;
+            i = (i + 1) & mask_;
+        }
+        stamps_[i] = generation_;
+        keys_[i] = key;
+        ++size_;
+    }
+    void grow(std::size_t capacity) {
+        std::vector<uint64_t> old_keys(capacity);
+        std::vector<uint32_t> old_stamps(capacity, 0);
+        old_keys.swap(keys_);
+        old_stamps.swap(stamps_);
+        mask_ = capacity - 1;
+        shift_ = 64;
+        for (std::size_t c = capacity; c > 1; c >>= 1) --shift_;
+        const uint32_t live = generation_;
+        size_ = 0;
+        for (std::size_t i = 0; i < old_keys.size(); ++i) {
+            if (old_stamps[i] == live) put(old_keys[i]);
+        }
+    }
+
+    std::vector<uint64_t> keys_;
+    std::vector<uint32_t> stamps_;
+    std::size_t mask_ = 0;
+    int shift_ = 64;
+    std::size_t size_ = 0;
+    uint32_t generation_ = 0;
+};
+
+class MeldSearch {
+public:
+    // Counts, wilds and melds of real tickets are small; anything else is
+    // searched plainly, without remembering.
+    MeldSearch(const Counts& counts, int64_t wilds, int64_t melds, bool wind_sets) : wind_sets_(wind_sets) {
+        counts_ = counts;
+        bool small = wilds >= 0 && wilds <= kMaxSmall && melds <= kMaxMelds;
+        for (const int64_t c : counts_) {
+            total_ += c;
+            small = small && c >= 0 && c <= kMaxSmall;
+        }
+        if (small) {
+            static thread_local FailedHands failed;
+            failed.start();
+            failed_ = &failed;
+        }
+    }
+
+    // Takes the pair out before a meld search, and puts it back.
+    void take_pair(int64_t code, int64_t tiles) {
+        at(counts_, code) -= tiles;
+        total_ -= tiles;
+        pair_code_ = code;
+        pair_tiles_ = tiles;
+    }
+    void return_pair() {
+        at(counts_, pair_code_) += pair_tiles_;
+        total_ += pair_tiles_;
+        pair_code_ = -1;
+        pair_tiles_ = 0;
+    }
+    int64_t count(int64_t code) const { return at(counts_, code); }
+    int64_t total() const { return total_; }
+
+    bool melds(int64_t from, int64_t wanted) {
+        if (wanted <= 0) return true;
+        if (total_ < 3 * wanted) return false;
+        const int64_t c = lowest_held(from);
+        if (c < 0) return false;
+        const uint64_t key = failed_ ? key_for(c, 0, wanted) : 0;
+        if (failed_ && failed_->contains(key)) return false;
+
+        if (step(c, -1, [&] { return melds(c, wanted); })) return true;
+        if (at(counts_, c) >= 3 && step(c, -3, [&] { return melds(c, wanted - 1); })) return true;
+        if (run_start(c) && at(counts_, c + 1) > 0 && at(counts_, c + 2) > 0) {
+            take_run(c, -1);
+            const bool found = melds(c, wanted - 1);
+            take_run(c, +1);
+            if (found) return true;
+        }
+        if (wind_sets_ && winds() >= 3) {
+            const Counts before = counts_;
+            total_ -= take_winds(counts_, 3);
+            const bool found = melds(c, wanted - 1);
+            put_winds_back(before);
+            if (found) return true;
+        }
+        if (failed_) failed_->insert(key);
+        return false;
+    }
+
+    bool wild_melds(int64_t from, int64_t wilds, int64_t wanted) {
+        if (wanted <= 0) return true;
+        if (total_ + wilds < 3 * wanted) return false;
+        const int64_t c = lowest_held(from);
+        if (c < 0) return wilds >= 3 * wanted;
+        const uint64_t key = failed_ ? key_for(c, wilds, wanted) : 0;
+        if (failed_ && failed_->contains(key)) return false;
+
+        if (step(c, -1, [&] { return wild_melds(c, wilds, wanted); })) return true;
+        {
+            const int64_t k = std::min<int64_t>(3, at(counts_, c));
+            if (3 - k <= wilds && step(c, -k, [&] { return wild_melds(c, wilds - (3 - k), wanted - 1); }))
+                return true;
+        }
+        // The run starts at the lowest natural tile, so a wild never stands below it.
+        if (run_start(c)) {
+            const bool second = at(counts_, c + 1) > 0;
+            const bool third = at(counts_, c + 2) > 0;
+            const int64_t needed = (second ? 0 : 1) + (third ? 0 : 1);
+            if (needed <= wilds) {
+                change_run(c, second, third, -1);
+                const bool found = wild_melds(c, wilds - needed, wanted - 1);
+                change_run(c, second, third, +1);
+                if (found) return true;
+            }
+        }
+        if (wind_sets_ && winds() >= 1) {
+            const Counts before = counts_;
+            const int64_t taken = take_winds(counts_, 3);
+            total_ -= taken;
+            const int64_t needed = 3 - taken;
+            const bool found = needed <= wilds && wild_melds(c, wilds - needed, wanted - 1);
+            put_winds_back(before);
+            if (found) return true;
+        }
+        if (failed_) failed_->insert(key);
+        return false;
+    }
+
+private:
+    static constexpr int64_t kMaxSmall = 15;  // four bits a count
+    static constexpr int64_t kMaxMelds = 7;
+
+    // Changes one code for the branch below and undoes the change after it.
+    template <class Search>
+    bool step(int64_t code, int64_t change, Search&& search) {
+        at(counts_, code) += change;
+        total_ += change;
+        const bool found = search();
+        at(counts_, code) -= change;
+        total_ -= change;
+        return found;
+    }
+    void take_run(int64_t c, int64_t change) {
+        at(counts_, c) += change;
+        at(counts_, c + 1) += change;
+        at(counts_, c + 2) += change;
+        total_ += 3 * change;
+    }
+    void change_run(int64_t c, bool second, bool third, int64_t change) {
+        at(counts_, c) += change;
+        if (second) at(counts_, c + 1) += change;
+        if (third) at(counts_, c + 2) += change;
+        total_ += change * (1 + (second ? 1 : 0) + (third ? 1 : 0));
+    }
+    void put_winds_back(const Counts& before) {
+        for (int64_t code = kFirstWind; code <= kLastWind; ++code) {
+            total_ += at(before, code) - at(counts_, code);
+            at(counts_, code) = at(before, code);
+        }
+    }
+    int64_t winds() const {
+        return at(counts_, 27) + at(counts_, 28) + at(counts_, 29) + at(counts_, 30);
+    }
+    // Nothing below the last lowest code is ever held again.
+    int64_t lowest_held(int64_t from) const {
+        for (int64_t code = from; code < TILE_KINDS; ++code) {
+            if (at(counts_, code) > 0) return code;
+        }
+        return -1;
+    }
+    uint64_t key_for(int64_t c, int64_t wilds, int64_t wanted) const {
+        const auto n = [&](int64_t code) {
+            return code < TILE_KINDS ? static_cast<uint64_t>(at(counts_, code)) : uint64_t{0};
+        };
+        uint64_t key = static_cast<uint64_t>(c);
+        key = key << 4 | n(c);
+        key = key << 4 | n(c + 1);
+        key = key << 4 | n(c + 2);
+        for (int64_t code = kFirstWind; code <= kLastWind; ++code) key = key << 4 | n(code);
+        key = key << 3 | static_cast<uint64_t>(wanted);
+        key = key << 4 | static_cast<uint64_t>(wilds);
+        // The taken pair only tells hands apart while it lies above the window
+        // and off the winds; below, its code is empty either way.
+        const bool pair_matters = pair_code_ > c + 2 && (pair_code_ < kFirstWind || pair_code_ > kLastWind);
+        key = key << 6 | static_cast<uint64_t>(pair_matters ? pair_code_ : 63);
+        key = key << 2 | static_cast<uint64_t>(pair_matters ? pair_tiles_ : 0);
+        return key;
+    }
+
+    Counts counts_{};
+    int64_t total_ = 0;
+    bool wind_sets_ = false;
+    int64_t pair_code_ = -1;
+    int64_t pair_tiles_ = 0;
+    FailedHands* failed_ = nullptr;
+};
+
+}  // namespace
+
 bool can_form_melds_subset(Counts counts, int64_t melds, bool wind_sets) {
-    if (melds <= 0) return true;
-    if (tile_total(counts) < 3 * melds) return false;
-    const int64_t c = lowest_held(counts);
-    if (c < 0) return false;
-
-    // Any tile may stay out of the hand.
-    Counts rest = counts;
-    --at(rest, c);
-    if (can_form_melds_subset(rest, melds, wind_sets)) return true;
-
-    if (at(counts, c) >= 3) {
-        Counts next = counts;
-        at(next, c) -= 3;
-        if (can_form_melds_subset(next, melds - 1, wind_sets)) return true;
-    }
-    if (run_start(c) && at(counts, c + 1) > 0 && at(counts, c + 2) > 0) {
-        Counts next = counts;
-        --at(next, c);
-        --at(next, c + 1);
-        --at(next, c + 2);
-        if (can_form_melds_subset(next, melds - 1, wind_sets)) return true;
-    }
-    if (wind_sets && wind_count_from_counts(counts) >= 3) {
-        Counts next = counts;
-        take_winds(next, 3);
-        if (can_form_melds_subset(next, melds - 1, wind_sets)) return true;
-    }
-    return false;
+    MeldSearch search(counts, 0, melds, wind_sets);
+    return search.melds(0, melds);
 }
 
 bool can_form_melds_wild_subset(Counts natural, int64_t wilds, int64_t melds, bool wind_sets) {
-    if (melds <= 0) return true;
-    if (tile_total(natural) + wilds < 3 * melds) return false;
-    const int64_t c = lowest_held(natural);
-    if (c < 0) return wilds >= 3 * melds;
-
-    Counts rest = natural;
-    --at(rest, c);
-    if (can_form_melds_wild_subset(rest, wilds, melds, wind_sets)) return true;
-
-    {
-        const int64_t k = std::min<int64_t>(3, at(natural, c));
-        if (3 - k <= wilds) {
-            Counts next = natural;
-            at(next, c) -= k;
-            if (can_form_melds_wild_subset(next, wilds - (3 - k), melds - 1, wind_sets)) return true;
-        }
-    }
-    // The run starts at the lowest natural tile, so a wild never stands below it.
-    if (run_start(c)) {
-        Counts next = natural;
-        --at(next, c);
-        int64_t needed = 0;
-        for (const int64_t code : {c + 1, c + 2}) {
-            if (at(next, code) > 0) {
-                --at(next, code);
-            } else {
-                ++needed;
-            }
-        }
-        if (needed <= wilds && can_form_melds_wild_subset(next, wilds - needed, melds - 1, wind_sets))
-            return true;
-    }
-    if (wind_sets && wind_count_from_counts(natural) >= 1) {
-        Counts next = natural;
-        const int64_t needed = 3 - take_winds(next, 3);
-        if (needed <= wilds && can_form_melds_wild_subset(next, wilds - needed, melds - 1, wind_sets))
-            return true;
-    }
-    return false;
+    MeldSearch search(natural, wilds, melds, wind_sets);
+    return search.wild_melds(0, wilds, melds);
 }
 
 bool is_standard_win(const Counts& counts, bool wind_sets) {
     if (tile_total(counts) < 14) return false;
+    // One search for every pair: a hand that failed after one pair fails after another.
+    MeldSearch search(counts, 0, 4, wind_sets);
     for (int64_t code = 0; code < TILE_KINDS; ++code) {
-        if (at(counts, code) < 2) continue;
-        Counts rest = counts;
-        at(rest, code) -= 2;
-        if (can_form_melds_subset(rest, 4, wind_sets)) return true;
+        if (search.count(code) < 2) continue;
+        search.take_pair(code, 2);
+        const bool found = search.melds(0, 4);
+        search.return_pair();
+        if (found) return true;
     }
     return false;
 }
@@ -287,20 +463,23 @@ bool is_standard_win_wild(const Counts& counts, int64_t red_code, bool wind_sets
         wilds = at(natural, red_code);
         at(natural, red_code) = 0;
     }
+    MeldSearch search(natural, wilds, 4, wind_sets);
     for (int64_t code = 0; code < TILE_KINDS; ++code) {
         if (code == red_code) continue;
-        if (at(natural, code) >= 2) {
-            Counts rest = natural;
-            at(rest, code) -= 2;
-            if (can_form_melds_wild_subset(rest, wilds, 4, wind_sets)) return true;
+        if (search.count(code) >= 2) {
+            search.take_pair(code, 2);
+            const bool found = search.wild_melds(0, wilds, 4);
+            search.return_pair();
+            if (found) return true;
         }
-        if (at(natural, code) >= 1 && wilds >= 1) {
-            Counts rest = natural;
-            --at(rest, code);
-            if (can_form_melds_wild_subset(rest, wilds - 1, 4, wind_sets)) return true;
+        if (search.count(code) >= 1 && wilds >= 1) {
+            search.take_pair(code, 1);
+            const bool found = search.wild_melds(0, wilds - 1, 4);
+            search.return_pair();
+            if (found) return true;
         }
     }
-    return wilds >= 2 && can_form_melds_wild_subset(natural, wilds - 2, 4, wind_sets);
+    return wilds >= 2 && search.wild_melds(0, wilds - 2, 4);
 }
 
 std::string win_type(const Counts& counts, int64_t red_code, bool wild, bool wind_sets) {

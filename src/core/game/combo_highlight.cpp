@@ -138,8 +138,8 @@ std::vector<int64_t> as_sorted_list(const IndexTarget& target) { return {target.
 
 // ---- Refresh ------------------------------------------------------------------------
 
-void ScratchGame::_refresh_combo_highlights(bool feedback) {
-    combo_highlight_indices = _high_combo_cell_indices();
+void ScratchGame::_refresh_combo_highlights(bool feedback, const Json* shown_mahjong_score) {
+    combo_highlight_indices = _high_combo_cell_indices(shown_mahjong_score);
     if (combo_highlight_indices.empty()) {
         _sync_combo_circle_visibility();
         return;
@@ -150,10 +150,10 @@ void ScratchGame::_refresh_combo_highlights(bool feedback) {
     _sync_combo_circle_visibility();
 }
 
-std::vector<int64_t> ScratchGame::_high_combo_cell_indices() const {
+std::vector<int64_t> ScratchGame::_high_combo_cell_indices(const Json* shown_mahjong_score) const {
     if (scratched_count <= 0) return {};
     if (game_mode == "poker") return _poker_high_combo_cell_indices();
-    if (game_mode == "mahjong") return _mahjong_high_combo_cell_indices();
+    if (game_mode == "mahjong") return _mahjong_high_combo_cell_indices(shown_mahjong_score);
     return _scratch_high_combo_cell_indices();
 }
 
@@ -305,9 +305,11 @@ std::vector<int64_t> ScratchGame::_poker_high_combo_pattern_indices() const {
 
 // ---- Square-pattern table --------------------------------------------------------------
 
-std::vector<int64_t> ScratchGame::_mahjong_high_combo_cell_indices() const {
-    const Json score = _score_mahjong_tiles(_visible_mahjong_tiles_for_score(), _visible_mahjong_variants_for_score());
-    const bool win = jbool(score, "win");
+std::vector<int64_t> ScratchGame::_mahjong_high_combo_cell_indices(const Json* shown_score) const {
+    const bool win = shown_score ? jbool(*shown_score, "win")
+                                 : jbool(_score_mahjong_tiles(_visible_mahjong_tiles_for_score(),
+                                                              _visible_mahjong_variants_for_score()),
+                                         "win");
     if (!win && _current_visible_combo_prize() < kMahjongThreshold) return {};
     const std::vector<int64_t> groups = _mahjong_highlighted_cell_indices();
     IndexTarget target(groups.begin(), groups.end());

@@ -46,7 +46,8 @@ void ScratchGame::_update_mahjong_offer() {
     current_offer = prize;
     current_expected_value = static_cast<double>(prize);
     current_combo_name = jtext(score, "name");
-    _refresh_combo_highlights(true);
+    // The highlight reads the same score: the shown tiles are searched once.
+    _refresh_combo_highlights(true, &score);
 
     const int64_t cells = _active_cell_count();
     const std::string progress = utf8::format("已揭 %lld/%lld ", static_cast<long long>(scratched_count),

@@ -411,9 +411,12 @@ public:
     bool _has_live_merchant_offer() const;
 
     // ---- Area: combo highlighting (combo_highlight.cpp) ----
-    void _refresh_combo_highlights(bool feedback = true);
+    // The square-pattern offer passes the score it has just made of the shown
+    // tiles, so a reveal searches them for a win once, not twice; without it
+    // the tiles are scored here.
+    void _refresh_combo_highlights(bool feedback = true, const Json* shown_mahjong_score = nullptr);
     // Ascending cell indices; empty before the first reveal of a round.
-    std::vector<int64_t> _high_combo_cell_indices() const;
+    std::vector<int64_t> _high_combo_cell_indices(const Json* shown_mahjong_score = nullptr) const;
     int64_t _current_visible_combo_prize() const;
     void _sync_combo_circle_visibility();
     // Rings the cell when the index is in the set; never takes a ring away.
@@ -422,7 +425,7 @@ public:
     std::vector<int64_t> _poker_high_combo_cell_indices() const;
     // The rune table's pattern rules alone, without the prize threshold.
     std::vector<int64_t> _poker_high_combo_pattern_indices() const;
-    std::vector<int64_t> _mahjong_high_combo_cell_indices() const;
+    std::vector<int64_t> _mahjong_high_combo_cell_indices(const Json* shown_score = nullptr) const;
     std::string _poker_combo_suit_group(const std::string& suit) const;
 
     // ---- Area: mahjong scoring (mahjong_scoring.cpp) ----
