@@ -467,6 +467,55 @@ TEST_F(Events, MerchantStallStaysOpenUntilLeft) {
     EXPECT_TRUE(shop_has("_next_round"));
 }
 
+// The stall's description was read before the first purchase: every purchase
+// brings it back on its choice page, with the line of what was sold above
+// what is left, and paging back to the description and on again keeps both.
+TEST_F(Events, AStallComesBackOnItsChoicePageWithThePurchaseLine) {
+    for (const std::string id : {"item_merchant_test", "travelling_merchant_test"}) {
+        SCOPED_TRACE(id);
+        g.gold = 30;
+        const Json lamp = choice("透光灯", {{"gold", -10}, {"item", "peek_lamp"}}, "花10灵印");
+        const Json credit = choice("赊账", {{"gold", 30}, {"debt_extra", 40}}, "拿30灵印");
+        const Json leave = choice("暂时不买", Json::object(), "离开货摊");
+        put(event(id, {lamp, credit, leave}, "货郎"));
+
+        g.press(popup_button("透光灯")->action);
+        const StoryPopup& popup = g.ui.story_popup;
+        ASSERT_TRUE(popup.visible);
+        EXPECT_EQ(popup.title, "货郎｜选择");
+        EXPECT_EQ(popup_button("透光灯"), nullptr);
+        EXPECT_NE(popup_button("赊账"), nullptr);
+        EXPECT_NE(popup_button("暂时不买"), nullptr);
+        EXPECT_TRUE(popup.text_area_visible);
+        EXPECT_EQ(popup.body, "货郎花10灵印");
+
+        g._story_popup_previous_page();
+        EXPECT_EQ(popup.body, "灯下有人招手。");
+        EXPECT_EQ(popup_button("赊账"), nullptr);
+        g._story_popup_next_page();
+        EXPECT_EQ(popup.title, "货郎｜选择");
+        EXPECT_EQ(popup.body, "货郎花10灵印");
+
+        // The newest purchase is the one named.
+        g.press(popup_button("赊账")->action);
+        EXPECT_EQ(popup.title, "货郎｜选择");
+        EXPECT_EQ(popup.body, "货郎拿30灵印");
+        EXPECT_NE(popup_button("暂时不买"), nullptr);
+
+        // Leaving closes the stall; an event opened later starts on its description.
+        g.press(popup_button("暂时不买")->action);
+        EXPECT_TRUE(g.between_round_event_resolved);
+        g.between_round_event_resolved = false;
+        put(event("night_talk", {choice("听", Json::object())}));
+        g._story_popup_previous_page();
+        EXPECT_EQ(popup.body, "灯下有人招手。");
+        g._story_popup_next_page();
+        EXPECT_FALSE(popup.text_area_visible);
+        EXPECT_TRUE(popup.body.empty());
+        g.press(popup_button("听")->action);
+    }
+}
+
 // ---- Selection ---------------------------------------------------------------
 
 TEST_F(Events, ChanceOfARandomEventByDifficultyAndRound) {
@@ -685,8 +734,11 @@ TEST_F(Events, UnansweredEventAndItsCountsSurviveAResume) {
     EXPECT_EQ(back.event_seen_counts.get("item_merchant_test"), 1);
     EXPECT_EQ(back.pending_linked_events, g.pending_linked_events);
     EXPECT_TRUE(back.ui.story_popup.visible);
-    EXPECT_EQ(back.ui.story_popup.title, g.ui.story_popup.title);
+    // The same stall, opened afresh on its description (the played game
+    // stands on its choice page after the purchase).
+    EXPECT_EQ(back.ui.story_popup.title, jtext(g.between_round_event, "title"));
     back._story_popup_skip_text();
+    EXPECT_EQ(back.ui.story_popup.title, g.ui.story_popup.title);
     int64_t lamps = 0;
     for (const Entry& e : back.ui.story_popup.actions.entries) {
         if (e.action.op == "_choose_between_round_event" && jtext(e.action.record, "text") == "透光灯")

@@ -281,6 +281,12 @@ void ScratchGame::_choose_between_round_event(const Json& choice) {
         _update_hud();
         _auto_save_run();
         _open_between_round_event_popup();
+        // The stall's description was read before the purchase: it comes back
+        // on its choice page, with what it sold above what is left.
+        if (!story_popup_choices.empty()) {
+            story_popup_choice_note = log;
+            _story_popup_skip_text();
+        }
         return;
     }
 

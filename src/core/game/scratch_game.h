@@ -250,6 +250,9 @@ public:
     std::vector<std::string> story_popup_pages;
     int64_t story_popup_page_index = 0;
     std::vector<Json> story_popup_choices;
+    // A line the choice page shows above its buttons (what a stall just sold);
+    // gone when the popup closes or opens anew.
+    std::string story_popup_choice_note;
 
     // ---- Interface state kept by the core --------------------------------
     bool result_was_visible = false;

@@ -137,6 +137,7 @@ void ScratchGame::_open_story_popup(const std::string& title, const std::string&
     story_popup_pages = _paginate_story_text(body);
     story_popup_page_index = 0;
     story_popup_choices = choices;  // a copy: the caller's event may change under us
+    story_popup_choice_note.clear();
     _render_story_popup_page();
     ui.story_popup.visible = true;
 }
@@ -157,6 +158,7 @@ void ScratchGame::_close_story_popup() {
     story_popup_pages.clear();
     story_popup_page_index = 0;
     story_popup_choices.clear();
+    story_popup_choice_note.clear();
 }
 
 void ScratchGame::_fill_story_popup_direct(const std::string& title, const std::string& body) {
@@ -185,8 +187,8 @@ void ScratchGame::_render_story_popup_page() {
 
     if (has_choices && story_popup_page_index >= text_pages) {
         popup.title = story_popup_base_title + "｜选择";
-        popup.text_area_visible = false;
-        popup.body.clear();
+        popup.text_area_visible = !story_popup_choice_note.empty();
+        popup.body = story_popup_choice_note;
         _add_event_quick_buttons(popup.actions);
         for (const auto& choice : story_popup_choices) {
             popup.actions.add(entries::button(jtext(choice, "text", "选择") + "\n" + jtext(choice, "result"),
