@@ -312,7 +312,12 @@ void MainWindow::end_popup_hold() {
     const bool was_held = popup_held_;
     popup_held_ = false;
     set_visible(press_guard_, false);
-    if (was_held) sync();
+    if (was_held) {
+        // The float has risen; its last faint frames would show through the
+        // popup's shade, so it ends here.
+        effects_layer_->clear_texts();
+        sync();
+    }
 }
 
 MainWindow::~MainWindow() {
@@ -1028,6 +1033,14 @@ void MainWindow::refill_column(QBoxLayout* layout, const Column& column, uint64_
         }
         w->show();  // a layout would only show it on the next turn of the event loop
     }
+    // Once the layouts have placed the new rows, no button keeps a hover
+    // from where the pointer rested before the refill.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            for (SkinButton* b : screen_->findChildren<SkinButton*>()) b->refresh_hover();
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::refill_special(const Column& column) {

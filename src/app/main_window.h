@@ -252,7 +252,7 @@ private:
     // The payout float's rise: popups that open meanwhile wait, and a guard
     // over the screen takes the presses.
     QTimer popup_hold_timer_;
-    int popup_hold_ms_ = 600;
+    int popup_hold_ms_ = 720;  // the float's rise
     bool holding_ = false;
     bool popup_held_ = false;
     QWidget* press_guard_ = nullptr;

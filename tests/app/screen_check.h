@@ -102,6 +102,19 @@ inline std::vector<std::string> layout_faults(MainWindow& w) {
                 faults.push_back(name(x) + " is cut at its end");
             }
         }
+        // A caption's ink stays inside its skin's content margins: past them
+        // it runs over the frame, the rails or a paper patch's edge. A button
+        // of fixed height may use the frame's band above and below, never
+        // the rails at its sides.
+        if (auto* b = qobject_cast<SkinButton*>(x); b != nullptr && !b->text().isEmpty()) {
+            b->grab();  // the bounds of this paint, at the size it has now
+            const QRectF ink = b->painted_bounds();
+            QRectF box = b->content_box();
+            if (b->wordWrap() && !b->hasHeightForWidth()) box.setTop(3), box.setBottom(b->height() - 3);
+            if (!ink.isEmpty() && !box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(ink)) {
+                faults.push_back(name(x) + " writes outside its skin's content box");
+            }
+        }
         if (auto* b = qobject_cast<SkinButton*>(x); b != nullptr && b->hasHeightForWidth()) {
             if (b->heightForWidth(b->width()) > b->height() + 1) faults.push_back(name(x) + " shows only part of its caption");
         }
