@@ -303,18 +303,19 @@ TEST_F(DesktopWalk, ARefilledColumnKeepsNoStaleHover) {
         if (b->isVisible()) rows.push_back(b);
     }
     ASSERT_EQ(rows.size(), 2u);
-    // The pointer rests on the first; the second was the last one Qt told
-    // that the pointer came in, where it stood before the layout placed it.
+    // The pointer rests on the first choice while the column is refilled, as
+    // the next page of choices brings. Qt tells each new row that the pointer
+    // came in when it is shown, before the layout has put it in its place.
     QCursor::setPos(rows[0]->mapToGlobal(rows[0]->rect().center()));
-    for (SkinButton* b : rows) {
+    story.actions.touch();
+    window->sync();
+    for (SkinButton* b : window->story_popup().overlay->findChildren<SkinButton*>()) {
+        if (!b->isVisible()) continue;
         const QPointF local(4, 4);
         QEnterEvent in(local, local, QPointF(b->mapToGlobal(QPoint(4, 4))));
         QCoreApplication::sendEvent(b, &in);
     }
-    ASSERT_EQ(rows[1]->visual_state(), colors::kHover);
-    // The column is refilled under the resting pointer.
-    story.actions.touch();
-    poke();
+    settle();
     const QPoint pointer = QCursor::pos();
     int checked = 0;
     for (SkinButton* b : window->story_popup().overlay->findChildren<SkinButton*>()) {
