@@ -338,6 +338,9 @@ TEST_F(DesktopWalk, AtScaleTwoTheSkinsAreDrawnFromTheTwoTimesPictures) {
     TicketCellButton* cell = window->cell(0);
     const colors::StyleBox& box = cell->look().box[colors::kNormal];
     ASSERT_TRUE(box.textured);
+    EXPECT_EQ(SkinCache::instance().source_for(box.picture.texture, 2.0), box.picture.texture);
+    EXPECT_EQ(SkinCache::instance().source_for(box.picture.texture, 1.0),
+              SkinCache::one_times_path(box.picture.texture));
     const QPixmap& at_two = SkinCache::instance().slice(box.picture, cell->size(), 2.0);
     ASSERT_FALSE(at_two.isNull());
     EXPECT_EQ(at_two.size(), cell->size() * 2);
