@@ -117,8 +117,13 @@ void EffectsLayer::pulse(QWidget* control, double factor) {
     std::erase_if(pulses_, [&](const Pulse& p) { return p.control == control; });
     // The control's own pixels only: a grab with the window background would
     // paint a box around a rounded skin while it grows.
-    const qreal dpr = control->devicePixelRatioF();
-    QPixmap picture(control->size() * dpr);
+    // At the density the page is drawn with: the screen's own, times the
+    // page's scale when the window shows it larger or smaller.
+    const QPointF top = control->mapToGlobal(QPointF(0, 0));
+    const QPointF below = control->mapToGlobal(QPointF(0, 100));
+    const double page_scale = below.y() > top.y() ? (below.y() - top.y()) / 100.0 : 1.0;
+    const qreal dpr = control->devicePixelRatioF() * page_scale;
+    QPixmap picture((QSizeF(control->size()) * dpr).toSize());
     picture.setDevicePixelRatio(dpr);
     picture.fill(Qt::transparent);
     control->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);

@@ -324,8 +324,15 @@ MainWindow::~MainWindow() {
     if (qApp != nullptr) qApp->removeEventFilter(mobile_scroll_);
 }
 
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (window_settings_) state_save_timer_.start();
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    // Kept shortly after the player stops dragging, so a crash keeps it too.
+    if (window_settings_) state_save_timer_.start();
     // The tour's ring and card follow their target to its new place.
     if (onboarding_overlay_ != nullptr && onboarding_overlay_->isVisible()) {
         QMetaObject::invokeMethod(this, &MainWindow::place_onboarding_focus, Qt::QueuedConnection);
@@ -430,6 +437,9 @@ void MainWindow::_build_ui() {
     press_guard_ = new Overlay(0.0, screen_);
     press_guard_->hide();
     popup_hold_timer_.setSingleShot(true);
+    state_save_timer_.setSingleShot(true);
+    state_save_timer_.setInterval(400);
+    connect(&state_save_timer_, &QTimer::timeout, this, &MainWindow::save_window_state);
     connect(&popup_hold_timer_, &QTimer::timeout, this, &MainWindow::end_popup_hold);
 
     _build_effects_layer(screen_);
