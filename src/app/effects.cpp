@@ -1,6 +1,7 @@
 #include "app/effects.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +21,7 @@ double ease_out_back(double t) {
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
 constexpr double kTextLife = 0.84;
+const QColor kOutline(0x1a, 0x0d, 0x08, 230);
 constexpr double kPulseLife = 0.22;
 
 }  // namespace
@@ -34,6 +36,14 @@ EffectsLayer::EffectsLayer(QWidget* parent) : QWidget(parent) {
 }
 
 double EffectsLayer::now() const { return clock_.nsecsElapsed() / 1e9; }
+
+int EffectsLayer::text_count() const { return static_cast<int>(texts_.size()); }
+
+void EffectsLayer::clear_texts() {
+    if (texts_.empty()) return;
+    texts_.clear();
+    repaint_dirty();
+}
 
 int EffectsLayer::active_count() const { return static_cast<int>(texts_.size() + chips_.size() + pulses_.size()); }
 
@@ -107,8 +117,13 @@ void EffectsLayer::pulse(QWidget* control, double factor) {
     std::erase_if(pulses_, [&](const Pulse& p) { return p.control == control; });
     // The control's own pixels only: a grab with the window background would
     // paint a box around a rounded skin while it grows.
-    const qreal dpr = control->devicePixelRatioF();
-    QPixmap picture(control->size() * dpr);
+    // At the density the page is drawn with: the screen's own, times the
+    // page's scale when the window shows it larger or smaller.
+    const QPointF top = control->mapToGlobal(QPointF(0, 0));
+    const QPointF below = control->mapToGlobal(QPointF(0, 100));
+    const double page_scale = below.y() > top.y() ? (below.y() - top.y()) / 100.0 : 1.0;
+    const qreal dpr = control->devicePixelRatioF() * page_scale;
+    QPixmap picture((QSizeF(control->size()) * dpr).toSize());
     picture.setDevicePixelRatio(dpr);
     picture.fill(Qt::transparent);
     control->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -185,8 +200,14 @@ void EffectsLayer::paintEvent(QPaintEvent*) {
         p.setOpacity(opacity);
         p.setPen(QColor(0, 0, 0, qRound(255 * 0.55)));
         p.drawText(centred.translated(1, 2), Qt::AlignCenter, text.text);
-        p.setPen(text.color);
-        p.drawText(centred, Qt::AlignCenter, text.text);
+        // A dark rim round every glyph, so gold on the beige of a revealed
+        // cell reads as well as on the lacquer.
+        const double x = centred.left() + (centred.width() - fm.horizontalAdvance(text.text)) / 2.0;
+        const double baseline = centred.top() + (centred.height() - fm.height()) / 2.0 + fm.ascent();
+        QPainterPath glyphs;
+        glyphs.addText(QPointF(x, baseline), f, text.text);
+        p.strokePath(glyphs, QPen(kOutline, std::max(2.0, text.size / 7.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.fillPath(glyphs, text.color);
         p.setOpacity(1.0);
     }
 }

@@ -28,6 +28,9 @@ public:
     // A brief scale pulse of a control, drawn as its picture growing and settling.
     void pulse(QWidget* control, double factor);
     int active_count() const;
+    // The rising texts alive now; clearing them ends them at once.
+    int text_count() const;
+    void clear_texts();
 
 protected:
     void paintEvent(QPaintEvent*) override;

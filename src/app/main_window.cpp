@@ -312,15 +312,27 @@ void MainWindow::end_popup_hold() {
     const bool was_held = popup_held_;
     popup_held_ = false;
     set_visible(press_guard_, false);
-    if (was_held) sync();
+    if (was_held) {
+        // The float has risen; its last faint frames would show through the
+        // popup's shade, so it ends here.
+        effects_layer_->clear_texts();
+        sync();
+    }
 }
 
 MainWindow::~MainWindow() {
     if (qApp != nullptr) qApp->removeEventFilter(mobile_scroll_);
 }
 
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (window_settings_) state_save_timer_.start();
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    // Kept shortly after the player stops dragging, so a crash keeps it too.
+    if (window_settings_) state_save_timer_.start();
     // The tour's ring and card follow their target to its new place.
     if (onboarding_overlay_ != nullptr && onboarding_overlay_->isVisible()) {
         QMetaObject::invokeMethod(this, &MainWindow::place_onboarding_focus, Qt::QueuedConnection);
@@ -425,6 +437,9 @@ void MainWindow::_build_ui() {
     press_guard_ = new Overlay(0.0, screen_);
     press_guard_->hide();
     popup_hold_timer_.setSingleShot(true);
+    state_save_timer_.setSingleShot(true);
+    state_save_timer_.setInterval(400);
+    connect(&state_save_timer_, &QTimer::timeout, this, &MainWindow::save_window_state);
     connect(&popup_hold_timer_, &QTimer::timeout, this, &MainWindow::end_popup_hold);
 
     _build_effects_layer(screen_);
@@ -1028,6 +1043,14 @@ void MainWindow::refill_column(QBoxLayout* layout, const Column& column, uint64_
         }
         w->show();  // a layout would only show it on the next turn of the event loop
     }
+    // Once the layouts have placed the new rows, no button keeps a hover
+    // from where the pointer rested before the refill.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            for (SkinButton* b : screen_->findChildren<SkinButton*>()) b->refresh_hover();
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::refill_special(const Column& column) {

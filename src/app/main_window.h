@@ -141,6 +141,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -249,10 +250,11 @@ private:
     bool in_dispatch_ = false;
 
     std::unique_ptr<QSettings> window_settings_;
+    QTimer state_save_timer_;
     // The payout float's rise: popups that open meanwhile wait, and a guard
     // over the screen takes the presses.
     QTimer popup_hold_timer_;
-    int popup_hold_ms_ = 600;
+    int popup_hold_ms_ = 720;  // the float's rise
     bool holding_ = false;
     bool popup_held_ = false;
     QWidget* press_guard_ = nullptr;

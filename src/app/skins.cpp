@@ -26,6 +26,7 @@ void SkinCache::set_asset_dir(const QString& dir) {
     asset_dir_ = dir;
     pictures_.clear();
     tinted_.clear();
+    slices_.clear();
 }
 
 const QPixmap& SkinCache::picture(const std::string& path) {
@@ -139,8 +140,24 @@ colors::FlatBox fallback_for(const std::string& texture, const colors::Rgba& tin
 }  // namespace
 
 namespace {
-void draw_nine_slice(QPainter& p, const QRectF& rect, const QPixmap& pix, const colors::TextureBox& box);
+void draw_nine_slice(QPainter& p, const QRectF& rect, const QPixmap& pix, const colors::TextureBox& box,
+                     double pixels_per_unit = skins::kPixelsPerUnit);
 }  // namespace
+
+std::string SkinCache::one_times_path(const std::string& path) {
+    const std::string::size_type dot = path.rfind(".png");
+    if (dot == std::string::npos) return {};
+    return path.substr(0, dot) + "@1x.png";
+}
+
+std::string SkinCache::source_for(const std::string& path, double dpr) {
+    // A screen of one pixel per unit takes the picture drawn for it, whose
+    // corners then land on whole pixels; anything denser takes the 2x one.
+    if (dpr > 1.0 + 1e-6) return path;
+    const std::string one = one_times_path(path);
+    if (one.empty() || picture(one).isNull()) return path;
+    return one;
+}
 
 const QPixmap& SkinCache::slice(const colors::TextureBox& box, QSize size, double dpr) {
     const QString key = QString("%1|%2|%3|%4|%5|%6|%7x%8@%9")
@@ -156,7 +173,8 @@ const QPixmap& SkinCache::slice(const colors::TextureBox& box, QSize size, doubl
     auto it = slices_.find(key);
     if (it != slices_.end()) return *it;
     if (slices_.size() > 1024) slices_.clear();  // sizes come and go with the window; keep it bounded
-    const QPixmap& pix = tinted(box.texture, box.tint);
+    const std::string source = source_for(box.texture, dpr);
+    const QPixmap& pix = tinted(source, box.tint);
     if (pix.isNull() || size.isEmpty()) return *slices_.insert(key, QPixmap());
     // Drawn at the screen's own pixel density, so a 2x screen gets the 2x
     // pictures' full detail from the cache too.
@@ -165,7 +183,8 @@ const QPixmap& SkinCache::slice(const colors::TextureBox& box, QSize size, doubl
     out.fill(Qt::transparent);
     {
         QPainter p(&out);
-        draw_nine_slice(p, QRectF(QPointF(0, 0), QSizeF(size)), pix, box);
+        draw_nine_slice(p, QRectF(QPointF(0, 0), QSizeF(size)), pix, box,
+                        source == box.texture ? skins::kPixelsPerUnit : 1.0);
     }
     return *slices_.insert(key, out);
 }
@@ -192,14 +211,15 @@ void paint_texture_box(QPainter& p, const QRectF& rect, const colors::TextureBox
 }
 
 namespace {
-void draw_nine_slice(QPainter& p, const QRectF& rect, const QPixmap& pix, const colors::TextureBox& box) {
-    // The pictures are drawn at kPixelsPerUnit pixels per interface unit, so a
-    // corner of `texture_margin` units is that many times as many pixels of the
-    // picture. Taking the margin as pixels would cut each corner in half and
-    // stretch the rest of its ornament along the edges.
+void draw_nine_slice(QPainter& p, const QRectF& rect, const QPixmap& pix, const colors::TextureBox& box,
+                     double pixels_per_unit) {
+    // The pictures are drawn at kPixelsPerUnit pixels per interface unit (the
+    // 1x copies at one), so a corner of `texture_margin` units is that many
+    // times as many pixels of the picture. Taking the margin as pixels would
+    // cut each corner in half and stretch the rest of its ornament along the edges.
     const double m = box.texture_margin;
-    const double src_m = std::min({m * skins::kPixelsPerUnit, pix.width() / 2.0, pix.height() / 2.0});
-    const double dst_m = src_m / skins::kPixelsPerUnit;
+    const double src_m = std::min({m * pixels_per_unit, pix.width() / 2.0, pix.height() / 2.0});
+    const double dst_m = src_m / pixels_per_unit;
     // Corners keep their size unless the target is too small for two of them.
     const double mx = std::min(dst_m, rect.width() / 2.0);
     const double my = std::min(dst_m, rect.height() / 2.0);

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QRectF>
 #include <QString>
+#include <string>
 
 #include "core/ui/colors.h"
 
@@ -32,7 +33,12 @@ public:
     int loaded_count() const;
     // A nine-slice box drawn once at a size and kept: cells and buttons of one
     // size share it, so a repaint is a single copy.
+    // Below a density of two the 1x copy of a picture ("x@1x.png") is cut when
+    // it exists; the picture at the game's path is the 2x one.
     const QPixmap& slice(const colors::TextureBox& box, QSize size, double dpr = 1.0);
+    // The picture a slice at that density is cut from.
+    std::string source_for(const std::string& path, double dpr);
+    static std::string one_times_path(const std::string& path);
 
 private:
     QHash<QString, QPixmap> slices_;

@@ -1,5 +1,6 @@
 #include "app/widgets.h"
 
+#include <QCursor>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPaintEvent>
@@ -104,6 +105,20 @@ int SkinButton::heightForWidth(int width) const {
     return std::max(minimumHeight(), text.height() + static_cast<int>(m.top + m.bottom) + 2);
 }
 
+QRectF SkinButton::content_box() const {
+    const colors::Margins m = look_.box[static_cast<std::size_t>(visual_state())].content();
+    return QRectF(rect()).adjusted(m.left, m.top, -m.right, -m.bottom);
+}
+
+// Only ever clears: the pointer's next move brings the hover back where Qt's
+// own enter and leave bookkeeping expects it.
+void SkinButton::refresh_hover() {
+    if (!hovered_) return;
+    if (isVisible() && rect().contains(mapFromGlobal(QCursor::pos()))) return;
+    hovered_ = false;
+    update();
+}
+
 void SkinButton::enterEvent(QEnterEvent* e) {
     hovered_ = true;
     update();
@@ -116,6 +131,10 @@ void SkinButton::leaveEvent(QEvent* e) {
     QAbstractButton::leaveEvent(e);
 }
 
+// The caption fits the skin's content box, the room the picture leaves clear
+// of its frame and rails: at its own size when it can, else with its lines a
+// little closer, else in smaller type down to a readable floor, and only then
+// cut with an ellipsis. Nothing is written over the frame.
 void SkinButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const int state = visual_state();
@@ -125,69 +144,83 @@ void SkinButton::paintEvent(QPaintEvent*) {
     const colors::Margins m = look_.box[static_cast<std::size_t>(state)].content();
     const QRectF content = r.adjusted(m.left, m.top, -m.right, -m.bottom);
     painted_lines_.clear();
-    if (text().isEmpty() || content.width() <= 0) return;
-    p.setFont(font());
-    const QFontMetricsF fm(font());
-    const QStringList lines = text().split('\n');
-    const double line_h = fm.height();
-    const double total = line_h * lines.size();
-    double y = content.center().y() - total / 2.0;
+    painted_bounds_ = QRectF();
+    if (text().isEmpty() || content.width() <= 0 || content.height() <= 0) return;
+
+    constexpr int kFloor = 10;
+    const int own = font().pixelSize() > 0 ? font().pixelSize() : 14;
+    QFont used = font();
+    QStringList shown;
+    double step = 0;
+    bool fits = false;
+    const auto widest = [](const QFontMetricsF& fm, const QStringList& lines) {
+        double w = 0;
+        for (const QString& line : lines) w = std::max(w, fm.horizontalAdvance(line));
+        return w;
+    };
+    // A wrapped button of fixed height (the special actions) whose caption
+    // cannot stand in the content box may use the frame's band above and
+    // below it, never the rails at its sides.
+    QRectF area = content;
+    const QRectF tall(content.left(), r.top() + 3, content.width(), std::max(0.0, r.height() - 6));
+    const bool may_use_band = wrap_ && !hasHeightForWidth() && tall.height() > content.height();
+    for (const QRectF& box : may_use_band ? std::vector<QRectF>{content, tall} : std::vector<QRectF>{content}) {
+        for (int size = own; size >= std::min(own, kFloor) && !fits; --size) {
+            QFont f = font();
+            f.setPixelSize(size);
+            const QFontMetricsF fm(f);
+            const QStringList lines = wrap_ ? wrap_lines(text(), f, box.width()) : text().split('\n');
+            if (widest(fm, lines) > box.width() + 0.5) continue;
+            // The font's own line height first, then lines closer together.
+            for (const double s : {fm.height(), std::ceil(size * 1.18)}) {
+                if (s * lines.size() <= box.height() + 0.5) {
+                    used = f;
+                    shown = lines;
+                    step = s;
+                    fits = true;
+                    area = box;
+                    break;
+                }
+            }
+        }
+        if (fits) break;
+        area = box;
+    }
+    if (!fits) {
+        // Too long even at the floor: at its own size, as many lines as the
+        // box holds, the last one ending with an ellipsis.
+        used.setPixelSize(own);
+        const QFontMetricsF fm(used);
+        step = std::min(fm.height(), std::ceil(used.pixelSize() * 1.18));
+        QStringList lines = wrap_ ? wrap_lines(text(), used, area.width()) : text().split('\n');
+        const int room = std::max(1, static_cast<int>(std::floor((area.height() + 0.5) / step)));
+        if (lines.size() > room) {
+            const QString rest = lines.mid(room - 1).join(wrap_ ? QString() : QStringLiteral(" "));
+            lines = lines.mid(0, room - 1);
+            lines << rest;
+        }
+        for (QString& line : lines) line = fm.elidedText(line, Qt::ElideRight, area.width());
+        shown = lines;
+        step = std::min(step, area.height() / std::max<qsizetype>(1, shown.size()));
+    }
+    painted_lines_ = shown;
+    p.setFont(used);
+    const QFontMetricsF fm(used);
     const QColor shadow = to_qcolor(look_.font_shadow);
     const QColor ink = to_qcolor(look_.font[static_cast<std::size_t>(state)]);
     p.setClipRect(r);
-    if (wrap_) {
-        QRectF area = content;
-        double step = line_h;
-        QStringList shown = wrap_lines(text(), font(), area.width());
-        if (shown.size() * step > area.height() + 0.5) {
-            // A button of fixed size whose caption outgrows the skin's padding:
-            // the room inside the frame, lines a little closer, before cutting.
-            area = r.adjusted(8, 3, -8, -3);
-            step = std::min(line_h, font().pixelSize() > 0 ? font().pixelSize() * 1.2 : line_h);
-            shown = wrap_lines(text(), font(), area.width());
-        }
-        const int fit = std::max(1, static_cast<int>(std::floor((area.height() + 0.5) / step)));
-        if (shown.size() > fit) {
-            QString rest = shown.mid(fit - 1).join(QString());
-            shown = shown.mid(0, fit - 1);
-            shown << fm.elidedText(rest, Qt::ElideRight, area.width());
-        }
-        painted_lines_ = shown;
-        double top = area.center().y() - step * shown.size() / 2.0;
-        for (const QString& line : shown) {
-            const QRectF line_rect(area.left(), top + (step - line_h) / 2.0, area.width(), line_h);
-            p.setPen(shadow);
-            p.drawText(line_rect.translated(look_.shadow_offset_x, look_.shadow_offset_y), Qt::AlignCenter, line);
-            p.setPen(ink);
-            p.drawText(line_rect, Qt::AlignCenter, line);
-            top += step;
-        }
-        return;
-    }
-    // A face with more lines than its height holds (a peeked rune card names
-    // the glimpse, the suit and the rank) takes smaller type, down to a
-    // readable floor, instead of writing over its own frame.
-    double step = line_h;
-    if (total > content.height() + 0.5 && lines.size() > 1 && font().pixelSize() > 0) {
-        QFont small = font();
-        // A few pixels kept clear for the bevel and for tails below the line (Q, J).
-        const double room = std::max(1.0, content.height() - 6.0);
-        const int fitted = static_cast<int>(std::floor(font().pixelSize() * room / total));
-        small.setPixelSize(std::max(11, std::min(font().pixelSize(), fitted)));
-        p.setFont(small);
-        step = std::min(QFontMetricsF(small).height(), std::max(small.pixelSize() * 1.05, content.height() / lines.size()));
-        y = content.center().y() - step * lines.size() / 2.0;
-    }
-    const QFontMetricsF used(p.font());
-    for (const QString& line : lines) {
-        const QString shown = used.elidedText(line, Qt::ElideRight, content.width());
-        painted_lines_ << shown;
-        const QRectF line_rect(content.left(), y + (step - used.height()) / 2.0, content.width(), used.height());
+    // Each line's box is centred on its share of the block; the glyphs sit
+    // on the font's baseline in the middle of that box.
+    double centre = area.center().y() - step * (shown.size() - 1) / 2.0;
+    for (const QString& line : shown) {
+        const double x = area.left() + (area.width() - fm.horizontalAdvance(line)) / 2.0;
+        const double baseline = centre + (fm.ascent() - fm.descent()) / 2.0;
         p.setPen(shadow);
-        p.drawText(line_rect.translated(look_.shadow_offset_x, look_.shadow_offset_y), Qt::AlignCenter, shown);
+        p.drawText(QPointF(x + look_.shadow_offset_x, baseline + look_.shadow_offset_y), line);
         p.setPen(ink);
-        p.drawText(line_rect, Qt::AlignCenter, shown);
-        y += step;
+        p.drawText(QPointF(x, baseline), line);
+        if (!line.isEmpty()) painted_bounds_ |= fm.tightBoundingRect(line).translated(x, baseline);
+        centre += step;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QPixmap>
 #include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
@@ -38,8 +39,17 @@ public:
     // an ellipsis. Column entries and fixed buttons wrap (a fixed one cuts its
     // last line with an ellipsis when the caption outgrows it), cells do not.
     void set_word_wrap(bool wrap);
-    // The caption's lines as the last paint drew them.
+    bool wordWrap() const { return wrap_; }
+    // The caption's lines as the last paint drew them, and where their ink
+    // lies in the button (empty for no caption).
     const QStringList& painted_lines() const { return painted_lines_; }
+    const QRectF& painted_bounds() const { return painted_bounds_; }
+    // The box the caption must keep inside: the skin's content margins.
+    QRectF content_box() const;
+    // Whether the pointer really rests on the button: a column refilled under
+    // a resting pointer must not keep a hover from where a button stood
+    // before the layout placed it.
+    void refresh_hover();
     bool hasHeightForWidth() const override { return wrap_; }
     int heightForWidth(int width) const override;
 
@@ -53,6 +63,7 @@ private:
     bool hovered_ = false;
     bool wrap_ = false;
     QStringList painted_lines_;
+    QRectF painted_bounds_;
 };
 
 // A ticket cell: its minimum size is its fixed cell size alone, whatever its

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <memory>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <string>
@@ -59,6 +60,25 @@ inline QWidget* top_layer(MainWindow& w) {
     return top;
 }
 
+// Where a button's caption puts ink: the pixels that differ from the same
+// button painted without it.
+inline QRect caption_ink(SkinButton* b) {
+    const QImage with = b->grab().toImage();
+    const QString text = b->text();
+    const bool blocked = b->blockSignals(true);
+    b->setText(QString());
+    const QImage without = b->grab().toImage();
+    b->setText(text);
+    b->blockSignals(blocked);
+    QRect box;
+    for (int y = 0; y < with.height() && y < without.height(); ++y) {
+        for (int x = 0; x < with.width() && x < without.width(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y)) box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
 // What a player would see cut off or piled up on the layer in front.
 inline std::vector<std::string> layout_faults(MainWindow& w) {
     std::vector<std::string> faults;
@@ -101,6 +121,21 @@ inline std::vector<std::string> layout_faults(MainWindow& w) {
                 faults.push_back(name(x) + " shows only part of its lines");
             } else if (!l->wordWrap() && l->sizeHint().width() > l->width() + 1) {
                 faults.push_back(name(x) + " is cut at its end");
+            }
+        }
+        // A caption's ink stays inside its skin's content margins: past them
+        // it runs over the frame, the rails or a paper patch's edge. A button
+        // of fixed height may use the frame's band above and below, never
+        // the rails at its sides.
+        if (auto* b = qobject_cast<SkinButton*>(x); b != nullptr && !b->text().isEmpty()) {
+            const QRect ink = caption_ink(b);
+            const colors::Margins m = b->look().box[static_cast<std::size_t>(b->visual_state())].content();
+            QRect box = b->rect().adjusted(static_cast<int>(m.left), static_cast<int>(m.top),
+                                           -static_cast<int>(m.right), -static_cast<int>(m.bottom));
+            if (b->wordWrap() && !b->hasHeightForWidth()) box.setTop(3), box.setBottom(b->height() - 4);
+            // The caption's one-pixel shadow may fall just past the glyphs.
+            if (!ink.isEmpty() && !box.adjusted(-1, -1, 2, 2).contains(ink)) {
+                faults.push_back(name(x) + " writes outside its skin's content box");
             }
         }
         if (auto* b = qobject_cast<SkinButton*>(x); b != nullptr && b->hasHeightForWidth()) {

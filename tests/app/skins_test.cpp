@@ -90,5 +90,46 @@ TEST_F(SkinFixture, ATintMultipliesThePictureAndAMissingPictureStillDraws) {
     EXPECT_TRUE(SkinCache::instance().picture("assets/ui/not_there.png").isNull());
 }
 
+// A skin comes at two densities: the game's path holds the 2x picture and
+// "@1x" the 1x one. A 1x screen cuts its boxes from the 1x picture, with the
+// same corners in units; anything denser from the 2x one.
+TEST_F(SkinFixture, ThePictureOfTheScreensDensityIsCut) {
+    const int margin = 6;
+    const auto write = [&](const QString& name, int ppu, QRgb corner) {
+        const int m = margin * ppu;
+        const int size = 2 * m + 10 * ppu;
+        QImage img(size, size, QImage::Format_ARGB32);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const bool cx = x < m || x >= size - m;
+                const bool cy = y < m || y >= size - m;
+                img.setPixel(x, y, cx && cy ? corner : qRgb(0, 0, 255));
+            }
+        }
+        ASSERT_TRUE(img.save(dir.path() + "/ui/" + name));
+    };
+    write("density.png", skins::kPixelsPerUnit, qRgb(255, 0, 0));
+    write("density@1x.png", 1, qRgb(0, 255, 0));
+    const colors::TextureBox box = colors::texture_button_style("assets/ui/density.png", margin, 0, 0, 0, 0);
+    EXPECT_EQ(SkinCache::instance().source_for(box.texture, 1.0), "assets/ui/density@1x.png");
+    EXPECT_EQ(SkinCache::instance().source_for(box.texture, 2.0), "assets/ui/density.png");
+    EXPECT_EQ(SkinCache::instance().source_for(box.texture, 1.125), "assets/ui/density.png");
+    struct Case {
+        double dpr;
+        QRgb corner;
+    } cases[] = {{1.0, qRgb(0, 255, 0)}, {2.0, qRgb(255, 0, 0)}};
+    for (const Case& c : cases) {
+        const QImage slice = SkinCache::instance().slice(box, QSize(40, 30), c.dpr).toImage();
+        ASSERT_EQ(slice.size(), QSize(40, 30) * c.dpr);
+        const int corner_px = static_cast<int>(margin * c.dpr);
+        // The corner is the margin in units at both densities, in the right picture's colour.
+        EXPECT_EQ(slice.pixel(corner_px / 2, corner_px / 2), c.corner) << c.dpr;
+        EXPECT_EQ(slice.pixel(corner_px + 2, corner_px + 2), qRgb(0, 0, 255)) << c.dpr;
+    }
+    // Without a 1x copy the 2x picture serves every density.
+    write("alone.png", skins::kPixelsPerUnit, qRgb(255, 0, 0));
+    EXPECT_EQ(SkinCache::instance().source_for("assets/ui/alone.png", 1.0), "assets/ui/alone.png");
+}
+
 }  // namespace
 }  // namespace cindermoth::app

@@ -141,6 +141,43 @@ TEST(AssetPictures, EdgeStripsArePlainAlongTheirLength) {
     }
 }
 
+// Every picture also exists at one pixel per unit: half the size, the same
+// drawing (each pixel the mean of the 2x2 block it covers), so its slice
+// margins in units are the same, and its edge strips as plain.
+TEST(AssetPictures, EachPictureHasAOneTimesCopyOfTheSameDrawing) {
+    std::vector<PictureCase> all(std::begin(kBackgrounds), std::end(kBackgrounds));
+    all.insert(all.end(), std::begin(kSkins), std::end(kSkins));
+    for (const PictureCase& c : all) {
+        SCOPED_TRACE(c.file);
+        QString one = QString::fromUtf8(c.file);
+        one.insert(one.lastIndexOf(QStringLiteral(".png")), QStringLiteral("@1x"));
+        const QImage small = QImage(kAssetDir + QLatin1Char('/') + one).convertToFormat(QImage::Format_ARGB32);
+        const QImage big = load_picture(c.file);
+        ASSERT_FALSE(small.isNull()) << "missing 1x copy";
+        ASSERT_EQ(small.size(), big.size() / 2);
+        const QImage big_p = big.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage small_p = small.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        int worst = 0;
+        for (int y = 0; y < small.height(); y += 5) {
+            for (int x = 0; x < small.width(); x += 5) {
+                const QRgb q[4] = {big_p.pixel(2 * x, 2 * y), big_p.pixel(2 * x + 1, 2 * y), big_p.pixel(2 * x, 2 * y + 1),
+                                   big_p.pixel(2 * x + 1, 2 * y + 1)};
+                const QRgb got = small_p.pixel(x, y);
+                const auto mean = [&q](int (*ch)(QRgb)) { return (ch(q[0]) + ch(q[1]) + ch(q[2]) + ch(q[3])) / 4.0; };
+                worst = std::max({worst, static_cast<int>(std::abs(qRed(got) - mean(qRed))),
+                                  static_cast<int>(std::abs(qGreen(got) - mean(qGreen))),
+                                  static_cast<int>(std::abs(qBlue(got) - mean(qBlue))),
+                                  static_cast<int>(std::abs(qAlpha(got) - mean(qAlpha)))});
+            }
+        }
+        EXPECT_LE(worst, 2);
+        if (c.margin_px == 0) continue;
+        // Transparent corners and an opaque face where the 2x picture has them.
+        EXPECT_EQ(qAlpha(small.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(small.pixel(small.width() / 2, small.height() / 2)), 255);
+    }
+}
+
 struct Mean {
     double r = 0, g = 0, b = 0;
     double distance(const Mean& o) const {

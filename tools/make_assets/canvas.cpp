@@ -152,4 +152,24 @@ void composite_masked(QImage& image, const QImage& layer,
     p.drawImage(0, 0, scaled);
 }
 
+QImage half_size(const QImage& image) {
+    const QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage out(src.width() / 2, src.height() / 2, QImage::Format_ARGB32_Premultiplied);
+    out.setDotsPerMeterX(src.dotsPerMeterX());
+    out.setDotsPerMeterY(src.dotsPerMeterY());
+    for (int y = 0; y < out.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(src.constScanLine(2 * y));
+        const auto* b = reinterpret_cast<const QRgb*>(src.constScanLine(2 * y + 1));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb p[4] = {a[2 * x], a[2 * x + 1], b[2 * x], b[2 * x + 1]};
+            const auto mean = [&p](int (*channel)(QRgb)) {
+                return (channel(p[0]) + channel(p[1]) + channel(p[2]) + channel(p[3]) + 2) / 4;
+            };
+            line[x] = qRgba(mean(qRed), mean(qGreen), mean(qBlue), mean(qAlpha));
+        }
+    }
+    return out.convertToFormat(image.format());
+}
+
 }  // namespace cindermoth::assets

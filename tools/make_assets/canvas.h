@@ -50,6 +50,11 @@ double centre_mask(double x, double y, int width, int height, int margin, double
 // Path of a rounded rectangle whose corners are cut at 45 degrees (the shape of the contract plates).
 QPainterPath chamfered_rect(const QRectF& r, double cut);
 
+// The picture at half its size, each pixel the mean of the 2x2 block it
+// covers (in premultiplied colour, so transparent edges do not darken): the
+// 1x copy of a picture drawn at two pixels per unit.
+QImage half_size(const QImage& image);
+
 // Writes a PNG with no text or time chunks (Qt writes neither unless asked); alpha pictures as ARGB32,
 // opaque ones as RGB32.
 bool save_png(const QImage& image, const QString& path, bool keep_alpha);

@@ -39,14 +39,23 @@ int main(int argc, char** argv) {
     const auto pictures = cindermoth::assets::draw_pictures();
     // PNG compression is the slow part; each picture is written by its own writer on its own thread.
     std::vector<std::future<bool>> writes;
+    // Each picture is drawn at two pixels per unit under the game's path, and
+    // written again at one pixel per unit as "name@1x.png" for 1x screens.
+    std::vector<QString> names;
     for (const auto& pic : pictures) {
         writes.push_back(std::async(std::launch::async, [&out, &pic] {
             return cindermoth::assets::save_png(pic.image, out.filePath(pic.file), pic.alpha);
         }));
+        names.push_back(pic.file);
+        const QString one = cindermoth::assets::one_times_file(pic.file);
+        writes.push_back(std::async(std::launch::async, [&out, &pic, one] {
+            return cindermoth::assets::save_png(cindermoth::assets::half_size(pic.image), out.filePath(one), pic.alpha);
+        }));
+        names.push_back(one);
     }
     for (size_t i = 0; i < writes.size(); ++i) {
         if (!writes[i].get()) {
-            std::fprintf(stderr, "make_assets: cannot write %s\n", qPrintable(pictures[i].file));
+            std::fprintf(stderr, "make_assets: cannot write %s\n", qPrintable(names[i]));
             ++failures;
         }
     }

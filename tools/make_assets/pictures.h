@@ -13,6 +13,13 @@ struct Picture {
     bool alpha;  // skins keep their transparent corners; backgrounds are opaque
 };
 
+// Where the 1x copy of a picture goes: "ui/x.png" -> "ui/x@1x.png".
+inline QString one_times_file(const QString& file) {
+    QString out = file;
+    out.insert(out.lastIndexOf(QStringLiteral(".png")), QStringLiteral("@1x"));
+    return out;
+}
+
 // Every picture of the game, in the order the contact sheet lays them out.
 std::vector<Picture> draw_pictures();
 

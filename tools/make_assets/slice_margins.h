@@ -2,7 +2,9 @@
 
 // Nine-slice margins and sizes of the skins that make_assets draws.
 //
-// Every skin is drawn at two picture pixels per interface unit, so it stays sharp on a 2x screen. A margin
+// Every skin is drawn at two picture pixels per interface unit, so it stays sharp on a 2x screen, and
+// written once more at one pixel per unit ("name@1x.png", each pixel the mean of a 2x2 block) for 1x
+// screens, where its corners then fall on whole pixels; the front end picks by pixel density. A margin
 // of 20 units is therefore 40 pixels of the picture: the four corner squares of that many pixels are drawn
 // unscaled (at `margin_units` interface units), the edge strips stretch along their length, the centre
 // stretches both ways. Everything inside an edge strip is plain along the strip (lines, bands and smooth

@@ -1,0 +1,445 @@
+// The window on a desktop: the page fits the screen it opens on, scales as a
+// whole in a large or full-screen window, answers F11 and Esc, keeps its
+// state outside the saves, holds a popup back while the payout rises, and a
+// refilled column keeps no stale hover. Pictures go to build/screenshots.
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "app/data_folder.h"
+#include "app/effects.h"
+#include "app/main_window.h"
+#include "app/page_view.h"
+#include "app/skins.h"
+#include "app/widgets.h"
+#include "core/platform/global_random.h"
+#include "screen_check.h"
+
+namespace cindermoth::app {
+namespace {
+
+// The rectangle a widget covers on the real screen, through the page's scale.
+QRectF global_rect(const QWidget* w) {
+    return QRectF(w->mapToGlobal(QPointF(0, 0)), w->mapToGlobal(QPointF(w->width(), w->height())));
+}
+
+TEST(DesktopWindow, TheFirstWindowIsTheLargestPortraitThatFitsTheScreen) {
+    const QMargins frame(4, 36, 4, 4);
+    const QRect screens[] = {QRect(0, 0, 1366, 740), QRect(0, 27, 1280, 997), QRect(0, 0, 1920, 1040),
+                             QRect(1920, 0, 3840, 2100)};
+    for (const QRect& available : screens) {
+        const QRect r = first_window_rect(available, frame);
+        EXPECT_TRUE(available.contains(r.marginsAdded(frame))) << available.width() << "x" << available.height();
+        // Portrait in the column's proportions, as tall as the screen allows.
+        EXPECT_NEAR(r.width() * double(kColumnHeight) / kColumnWidth, r.height(), 2.0);
+        EXPECT_EQ(r.height(), available.height() - frame.top() - frame.bottom());
+        EXPECT_GE(r.width(), minimum_page_area().width());
+    }
+    // The page's scale follows the narrower of the two ratios, never below its floor.
+    EXPECT_DOUBLE_EQ(page_scale_for(QSize(540, 960)), 1.0);
+    EXPECT_DOUBLE_EQ(page_scale_for(QSize(1920, 1080)), 1.125);
+    EXPECT_DOUBLE_EQ(page_scale_for(QSize(1080, 1920)), 2.0);
+    EXPECT_DOUBLE_EQ(page_scale_for(QSize(100, 100)), kMinPageScale);
+}
+
+class DesktopWalk : public ScreenWalk {
+protected:
+    void SetUp() override {
+        ScreenWalk::SetUp();
+        picture_prefix = "desktop_";
+        seed_global_random(20261231);
+        game().rng.set_seed(20261231);
+    }
+    void reach_first_ticket() {
+        game().settings_fast_story_default = true;
+        go(Action::with_id("_start_game", "easy"));
+        for (int step = 0; step < 40 && !(window->board_panel()->isVisible() && !game().shop_active); ++step) {
+            close_overlays();
+            if (window->board_panel()->isVisible()) break;
+            SkinButton* first = nullptr;
+            for (SkinButton* b : window->shop_options()->findChildren<SkinButton*>()) {
+                if (b->isVisible() && b->isEnabled()) {
+                    first = b;
+                    break;
+                }
+            }
+            ASSERT_NE(first, nullptr);
+            click(first);
+        }
+        close_overlays();
+        ASSERT_TRUE(window->board_panel()->isVisible());
+    }
+    void resize_to(QSize size) {
+        window->resize(size);
+        settle();
+        ASSERT_EQ(window->size(), size);
+    }
+    // Every shown control of a part of the page, whole inside the window
+    // without scrolling, and at the page's scale.
+    void expect_in_view(QWidget* part, const std::string& where) {
+        const QRectF shown = global_rect(window->page_scroll()->viewport());
+        const QRectF win(window->mapToGlobal(QPointF(0, 0)), QSizeF(window->size()));
+        EXPECT_TRUE(win.adjusted(-1, -1, 1, 1).contains(shown)) << where;
+        for (SkinButton* b : part->findChildren<SkinButton*>()) {
+            if (!b->isVisible()) continue;
+            const QRectF r = global_rect(b);
+            EXPECT_TRUE(shown.adjusted(-1, -1, 1, 1).contains(r))
+                << where << ": \"" << b->text().toStdString() << "\" lies outside the window at " << r.top() << ".."
+                << r.bottom() << " of " << shown.top() << ".." << shown.bottom();
+        }
+    }
+};
+
+// A 1366x768 laptop: the window opens at the largest portrait that fits, and
+// the whole table, collect and door buttons included, is in view at once.
+TEST_F(DesktopWalk, OnALaptopTheWholeTableAndTheRestsFirstScreenAreInView) {
+    const QRect r = first_window_rect(QRect(0, 0, 1366, 740), QMargins(4, 36, 4, 4));
+    resize_to(r.size());
+    reach_first_ticket();
+    Stop("laptop_table");
+    expect_in_view(window->game_root(), "table");
+    EXPECT_LT(window->page_view()->scale(), 1.0);
+    EXPECT_EQ(window->page_scroll()->verticalScrollBar()->maximum(), 0) << "the table should not need scrolling";
+    for (int i = 0; i < game()._active_cell_count(); ++i) {
+        if (window->cell(i)->isEnabled()) click(window->cell(i));
+        close_overlays();
+    }
+    while (!game().shop_active && window->collect_button()->isEnabled()) {
+        click(window->collect_button());
+        close_overlays();
+    }
+    ASSERT_TRUE(game().shop_active);
+    Stop("laptop_rest");
+    // The rest screen may scroll; what its first screenful shows is whole.
+    const QRectF shown = global_rect(window->page_scroll()->viewport());
+    for (SkinButton* b : window->game_root()->findChildren<SkinButton*>()) {
+        if (!b->isVisible()) continue;
+        const QRectF br = global_rect(b);
+        if (!br.intersects(shown)) continue;
+        EXPECT_GE(br.left(), shown.left() - 1) << b->text().toStdString();
+        EXPECT_LE(br.right(), shown.right() + 1) << b->text().toStdString();
+    }
+}
+
+// Full screen on 1920x1080: the column scales to the screen's height, its
+// proportions kept, instead of small tiles in the middle of a huge board.
+TEST_F(DesktopWalk, AtFullHdThePageScalesToTheHeight) {
+    resize_to(QSize(1920, 1080));
+    reach_first_ticket();
+    Stop("full_hd_table");
+    EXPECT_DOUBLE_EQ(window->page_view()->scale(), 1.125);
+    // The page runs from the top margin to the foot of the screen.
+    const QRectF shown = global_rect(window->page_scroll()->viewport());
+    const QPointF origin = window->mapToGlobal(QPointF(0, 0));
+    EXPECT_NEAR(shown.top() - origin.y(), 64 * 1.125, 1.5);
+    EXPECT_NEAR(origin.y() + 1080 - shown.bottom(), 8 * 1.125, 1.5);
+    // The board's cells are drawn at the same scale, centred in the screen.
+    const QRectF cell = global_rect(window->cell(0));
+    EXPECT_NEAR(cell.width(), window->cell(0)->width() * 1.125, 1.0);
+    const QRectF board = global_rect(window->board_panel());
+    EXPECT_NEAR(board.center().x() - origin.x(), 960, 2.0);
+    EXPECT_NEAR(board.width(), 520 * 1.125, 2.0);
+    expect_in_view(window->game_root(), "full hd table");
+}
+
+// F11 and the settings switch make the same change; the state is kept with
+// the window's own settings and never reaches the progress file.
+TEST_F(DesktopWalk, FullScreenFollowsF11AndTheSwitchAndIsKeptOutsideTheSaves) {
+    auto settings = std::make_unique<QSettings>(dir.filePath("window.ini"), QSettings::IniFormat);
+    QSettings* kept = settings.get();
+    window->use_window_settings(std::move(settings));
+    go(Action::of("_show_settings_menu"));
+    ASSERT_NE(button("全屏  关"), nullptr);
+    QTest::keyClick(window.get(), Qt::Key_F11);
+    settle();
+    EXPECT_TRUE(window->isFullScreen());
+    EXPECT_TRUE(game().window_full_screen);
+    EXPECT_NE(button("全屏  开"), nullptr) << "the switch shows the window's state";
+    EXPECT_DOUBLE_EQ(window->page_view()->scale(), page_scale_for(window->size()));
+    EXPECT_TRUE(kept->value("window/full_screen").toBool());
+    click(button("全屏  开"));
+    EXPECT_FALSE(window->isFullScreen());
+    EXPECT_FALSE(kept->value("window/full_screen").toBool());
+    click(button("全屏  关"));
+    EXPECT_TRUE(window->isFullScreen());
+
+    // Nothing of it is in the progress file.
+    QFile progress(dir.filePath("cindermoth_save.cfg"));
+    if (progress.open(QIODevice::ReadOnly)) {
+        const QByteArray text = progress.readAll();
+        EXPECT_FALSE(text.contains("full")) << text.toStdString();
+        EXPECT_FALSE(text.contains("window")) << text.toStdString();
+    }
+
+    // The next start opens as this one was left.
+    window->close();
+    MainWindow later(dir.path().toStdString());
+    later.use_window_settings(std::make_unique<QSettings>(dir.filePath("window.ini"), QSettings::IniFormat));
+    later.show_as_last_left();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&later));
+    EXPECT_TRUE(later.isFullScreen());
+    EXPECT_TRUE(later.game().window_full_screen);
+    later.set_full_screen(false);
+    later.resize(500, 900);
+    later.close();
+    MainWindow third(dir.path().toStdString());
+    third.use_window_settings(std::make_unique<QSettings>(dir.filePath("window.ini"), QSettings::IniFormat));
+    third.show_as_last_left();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&third));
+    EXPECT_FALSE(third.isFullScreen());
+    EXPECT_EQ(third.size(), QSize(500, 900));
+    // Below its minimum the window does not go: the column stays readable.
+    third.resize(200, 200);
+    EXPECT_EQ(third.size(), minimum_page_area());
+}
+
+// Esc does what the close button of the popup in front does, and nothing
+// where the front layer has no close button; it never leaves the run.
+TEST_F(DesktopWalk, EscClosesTheTopmostPopupAndNothingElse) {
+    reach_first_ticket();
+    const auto esc = [&] {
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        settle();
+    };
+    esc();  // nothing open: the table stays
+    EXPECT_TRUE(window->board_panel()->isVisible());
+    EXPECT_TRUE(window->game_root()->isVisible());
+
+    go(Action::of("_open_rules_popup"));
+    go(Action::of("_open_current_talents_popup"));
+    ASSERT_TRUE(window->rule_popup().overlay->isVisible());
+    ASSERT_TRUE(window->status_popup().overlay->isVisible());
+    esc();  // the status popup stands on top of the rules
+    EXPECT_FALSE(window->status_popup().overlay->isVisible());
+    EXPECT_TRUE(window->rule_popup().overlay->isVisible());
+    esc();
+    EXPECT_FALSE(window->rule_popup().overlay->isVisible());
+
+    // A story page has no close button: Esc leaves it for the player.
+    game()._set_between_round_event(game()._between_round_event_catalog().front());
+    poke();
+    if (window->story_popup().overlay->isVisible()) {
+        esc();
+        EXPECT_TRUE(window->story_popup().overlay->isVisible());
+    }
+    EXPECT_TRUE(window->game_root()->isVisible());
+}
+
+// A settling press shows its payout float first; a popup the same press opens
+// comes only after it, and nothing is pressed in between.
+TEST_F(DesktopWalk, APayoutFloatAndThePopupOfTheSamePressAreNotOnScreenAtOnce) {
+    reach_first_ticket();
+    // The stage's last ticket: its settlement opens the exit choice.
+    game().round_index = game().run_round_limit;
+    game().gold = 5000;
+    game()._update_hud();
+    poke();
+    for (int i = 0; i < game()._active_cell_count(); ++i) {
+        if (window->cell(i)->isEnabled()) click(window->cell(i));
+        close_overlays();
+    }
+    game().settings_low_effects = false;
+    bool floated = false;
+    bool together = false;
+    bool held = false;
+    for (int press = 0; press < 3 && !game().shop_active; ++press) {
+        game()._open_rules_popup();  // an open popup does not stop the float
+        game()._close_rules_popup();
+        QTest::mouseClick(window->collect_button(), Qt::LeftButton);
+        // Watch it frame by frame as a player would.
+        for (int frame = 0; frame < 120; ++frame) {
+            const bool text = window->effects_layer()->text_count() > 0;
+            bool popup = false;
+            for (const PopupView* v : {&window->story_popup(), &window->status_popup(), &window->talent_popup()}) {
+                popup = popup || v->overlay->isVisible();
+            }
+            floated = floated || text;
+            held = held || window->holding_popups();
+            together = together || (text && popup && !window->holding_popups() && held);
+            if (window->holding_popups()) {
+                // Nothing takes a press meanwhile, Esc included.
+                const ScreenState before = game().ui;
+                QTest::keyClick(window.get(), Qt::Key_Escape);
+                EXPECT_TRUE(window->holding_popups());
+                EXPECT_EQ(game().ui.story_popup.visible, before.story_popup.visible);
+            }
+            if (!text && !window->holding_popups()) break;
+            QTest::qWait(10);
+        }
+        close_overlays();
+    }
+    EXPECT_TRUE(floated) << "the settlement showed no payout";
+    EXPECT_TRUE(held) << "no popup opened with the settlement";
+    EXPECT_FALSE(together) << "the popup opened over the rising payout";
+}
+
+// The choices of an event fill the popup's column where the pointer rests:
+// no button is drawn hovered unless the pointer is really on it.
+TEST_F(DesktopWalk, ARefilledColumnKeepsNoStaleHover) {
+    // A popup of two choices, as an event's choice page has.
+    StoryPopup& story = game().ui.story_popup;
+    story.visible = true;
+    story.title = "签匣小技";
+    story.actions.clear();
+    for (const char* caption : {"第一项\n试试手气", "第二项\n先看一眼"}) {
+        Entry e;
+        e.kind = EntryKind::Button;
+        e.text = caption;
+        e.action = Action::of("_close_story_popup");
+        story.actions.add(e);
+    }
+    poke();
+    std::vector<SkinButton*> rows;
+    for (SkinButton* b : window->story_popup().overlay->findChildren<SkinButton*>()) {
+        if (b->isVisible()) rows.push_back(b);
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    // The pointer rests on the first choice while the column is refilled, as
+    // the next page of choices brings. Qt tells each new row that the pointer
+    // came in when it is shown, before the layout has put it in its place.
+    QCursor::setPos(rows[0]->mapToGlobal(rows[0]->rect().center()));
+    story.actions.touch();
+    window->sync();
+    for (SkinButton* b : window->story_popup().overlay->findChildren<SkinButton*>()) {
+        if (!b->isVisible()) continue;
+        const QPointF local(4, 4);
+        QEnterEvent in(local, local, QPointF(b->mapToGlobal(QPoint(4, 4))));
+        QCoreApplication::sendEvent(b, &in);
+    }
+    settle();
+    const QPoint pointer = QCursor::pos();
+    int checked = 0;
+    for (SkinButton* b : window->story_popup().overlay->findChildren<SkinButton*>()) {
+        if (!b->isVisible()) continue;
+        ++checked;
+        if (!b->rect().contains(b->mapFromGlobal(pointer))) {
+            EXPECT_NE(b->visual_state(), colors::kHover) << b->text().toStdString() << " keeps a stale hover";
+        }
+    }
+    EXPECT_EQ(checked, 2);
+}
+
+// At a scale of two the skins are cut from their pictures at full density:
+// the cached box of a cell has two pixels per unit.
+TEST_F(DesktopWalk, AtScaleTwoTheSkinsAreDrawnFromTheTwoTimesPictures) {
+    resize_to(QSize(1080, 1920));
+    reach_first_ticket();
+    EXPECT_DOUBLE_EQ(window->page_view()->scale(), 2.0);
+    Stop("scale_two_table");
+    TicketCellButton* cell = window->cell(0);
+    const colors::StyleBox& box = cell->look().box[colors::kNormal];
+    ASSERT_TRUE(box.textured);
+    EXPECT_EQ(SkinCache::instance().source_for(box.picture.texture, 2.0), box.picture.texture);
+    EXPECT_EQ(SkinCache::instance().source_for(box.picture.texture, 1.0),
+              SkinCache::one_times_path(box.picture.texture));
+    const QPixmap& at_two = SkinCache::instance().slice(box.picture, cell->size(), 2.0);
+    ASSERT_FALSE(at_two.isNull());
+    EXPECT_EQ(at_two.size(), cell->size() * 2);
+    // Its top-left corner is the picture's own pixels, not a stretched copy.
+    const QImage picture = SkinCache::instance().tinted(box.picture.texture, box.picture.tint).toImage();
+    const QImage slice = at_two.toImage();
+    int same = 0;
+    int total = 0;
+    for (int y = 2; y < 20; y += 3) {
+        for (int x = 2; x < 20; x += 3) {
+            ++total;
+            const QColor a = picture.pixelColor(x, y);
+            const QColor b = slice.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) <= 6 && std::abs(a.green() - b.green()) <= 6 &&
+                std::abs(a.alpha() - b.alpha()) <= 6) {
+                ++same;
+            }
+        }
+    }
+    EXPECT_GE(same, total * 9 / 10);
+    // The window draws them so: the painted cell is as sharp as the picture.
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.devicePixelRatio(), 1.0);
+    EXPECT_EQ(shot.size(), QSize(1080, 1920));
+}
+
+// The "高倍率" burst in gold over the beige of a revealed cell: a dark rim
+// runs round its glyphs, so it reads on any skin.
+TEST(FloatingText, GoldOnPaperHasADarkRim) {
+    QWidget host;
+    host.resize(300, 200);
+    QPalette pal = host.palette();
+    pal.setColor(QPalette::Window, QColor("#efe1bf"));
+    host.setPalette(pal);
+    host.setAutoFillBackground(true);
+    auto* layer = new EffectsLayer(&host);
+    layer->setGeometry(host.rect());
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    layer->float_text("高倍率", host.mapToGlobal(QPointF(150, 120)), QColor::fromRgbF(1.0, 0.76, 0.32, 0.96), 20);
+    QTest::qWait(150);  // past the fade-in
+    const QImage shot = host.grab().toImage();
+    int dark = 0;
+    for (int y = 40; y < 140; ++y) {
+        for (int x = 60; x < 240; ++x) {
+            if (qGray(shot.pixel(x, y)) < 80) ++dark;
+        }
+    }
+    EXPECT_GT(dark, 40) << "the gold text has no dark rim on paper";
+}
+
+// Saves live one folder deep; the first start with an empty folder brings the
+// files of the old, doubled place up once, and never over newer saves.
+TEST(DataFolder, TheOldPlaceIsReadOnceIntoAnEmptyFolder) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        bool new_has_save;
+        bool old_has_save;
+        int moved;
+    } cases[] = {{"empty new, old saves", false, true, 2}, {"new saves kept", true, true, 0},
+                 {"nothing old", false, false, 0}};
+    for (const Case& c : cases) {
+        QTemporaryDir tmp;
+        const fs::path dir = tmp.path().toStdString() + "/cindermoth";
+        const fs::path old_dir = dir / "cindermoth";
+        fs::create_directories(old_dir);
+        const auto write = [](const fs::path& p, const char* text) { std::ofstream(p) << text; };
+        if (c.old_has_save) {
+            write(old_dir / "cindermoth_save.cfg", "old progress");
+            write(old_dir / "cindermoth_run_save.cfg", "old run");
+        }
+        if (c.new_has_save) write(dir / "cindermoth_save.cfg", "new progress");
+        EXPECT_EQ(adopt_old_saves(dir, old_dir), c.moved) << c.name;
+        std::ifstream progress(dir / "cindermoth_save.cfg");
+        std::string text;
+        std::getline(progress, text);
+        if (c.new_has_save) {
+            EXPECT_EQ(text, "new progress") << c.name;
+            EXPECT_TRUE(fs::exists(old_dir / "cindermoth_save.cfg")) << c.name;
+        } else if (c.old_has_save) {
+            EXPECT_EQ(text, "old progress") << c.name;
+            EXPECT_FALSE(fs::exists(old_dir)) << c.name << ": read once, the old place goes";
+            EXPECT_EQ(adopt_old_saves(dir, old_dir), 0) << c.name;
+        }
+    }
+    // The folder the game picks is one level under the data home.
+    QTemporaryDir home;
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    const fs::path chosen = choose_data_folder();
+    if (before.isEmpty()) {
+        qunsetenv("XDG_DATA_HOME");
+    } else {
+        qputenv("XDG_DATA_HOME", before);
+    }
+    EXPECT_EQ(chosen, fs::path(home.path().toStdString()) / "cindermoth");
+    EXPECT_TRUE(fs::is_directory(chosen));
+}
+
+}  // namespace
+}  // namespace cindermoth::app
