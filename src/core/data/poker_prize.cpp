@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "core/platform/json.h"
@@ -14,31 +15,27 @@ int64_t round_half_away(double value) {
     return clamp_to_int64(std::round(value));
 }
 
-// Numbers 1..14 that a list of ranks marks; the ace also stands above the king.
-using Marks = std::array<bool, 16>;
+// Numbers 1..14 that a list of ranks marks, as bits; the ace also stands above the king.
+using Marks = uint32_t;
 
 void mark_rank(Marks& marks, int64_t rank) {
     if (rank < 1 || rank > 13) return;
-    marks[static_cast<std::size_t>(rank)] = true;
-    if (rank == 1) marks[14] = true;
+    marks |= Marks{1} << rank;
+    if (rank == 1) marks |= Marks{1} << 14;
 }
 
-int64_t longest_marked_stretch(const Marks& marks) {
+int64_t longest_marked_stretch(Marks marks) {
     int64_t best = 0;
-    int64_t run = 0;
-    for (std::size_t n = 1; n <= 14; ++n) {
-        run = marks[n] ? run + 1 : 0;
-        best = std::max(best, run);
-    }
+    for (; marks != 0; marks &= marks << 1) ++best;
     return best;
 }
 
-int64_t unmarked_in_window(const Marks& marks, int64_t start, int64_t length) {
-    int64_t missing = 0;
-    for (int64_t n = start; n < start + length; ++n) {
-        if (!marks[static_cast<std::size_t>(n)]) ++missing;
-    }
-    return missing;
+Marks window(int64_t start, int64_t length) {
+    return ((Marks{1} << length) - 1) << start;
+}
+
+int64_t unmarked_in_window(Marks marks, int64_t start, int64_t length) {
+    return length - std::popcount(marks & window(start, length));
 }
 
 struct RankCount {
@@ -169,7 +166,7 @@ int64_t PrizeRules::prize(const Card* cards, std::size_t size) const {
         // first card; the suit held most often.
         std::array<RankCount, kMaxCards> counts;
         std::size_t kinds = 0;
-        Marks marks{};
+        Marks marks = 0;
         int64_t first = 0;
         for (std::size_t i = 0; i < size; ++i) {
             if (auto_ghost[i]) continue;
@@ -196,12 +193,8 @@ int64_t PrizeRules::prize(const Card* cards, std::size_t size) const {
             for (int64_t length = 8; length >= 5 && rank == 0; --length) {
                 for (int64_t start = 1; start <= 15 - length && rank == 0; ++start) {
                     if (unmarked_in_window(marks, start, length) != 1) continue;
-                    for (int64_t n = start; n < start + length; ++n) {
-                        if (!marks[static_cast<std::size_t>(n)]) {
-                            rank = n == 14 ? 1 : n;
-                            break;
-                        }
-                    }
+                    const int64_t n = std::countr_zero(~marks & window(start, length));
+                    rank = n == 14 ? 1 : n;
                 }
             }
             if (rank == 0) rank = first != 0 ? first : 13;
@@ -243,7 +236,7 @@ int64_t PrizeRules::prize(const Card* cards, std::size_t size) const {
     int64_t base = 0;
     int64_t red = 0, black = 0, low = 0, face = 0, favored_held = 0;
     int64_t debt_cards = 0;
-    Marks all_marks{}, red_marks{}, black_marks{};
+    Marks all_marks = 0, red_marks = 0, black_marks = 0;
     std::array<RankCount, kMaxCards> rank_counts;
     std::size_t kinds = 0;
     const std::size_t table = table_suits_.size();
@@ -256,7 +249,7 @@ int64_t PrizeRules::prize(const Card* cards, std::size_t size) const {
     Marks* marks_of_suit = small_suit_marks.data();
     if (table > small_suit_counts.size()) {
         suit_counts.assign(table, 0);
-        suit_marks.assign(table, Marks{});
+        suit_marks.assign(table, Marks{0});
         counts_of_suit = suit_counts.data();
         marks_of_suit = suit_marks.data();
     }
@@ -309,7 +302,7 @@ int64_t PrizeRules::prize(const Card* cards, std::size_t size) const {
     if (royal_table_ > 0 && face >= 4) base += 5 * royal_table_ * face;
 
     int64_t pairs = 0, triples = 0, max_same = 0;
-    Marks pair_marks{};
+    Marks pair_marks = 0;
     int64_t sixes = 0, mark_held = 0;
     for (std::size_t k = 0; k < kinds; ++k) {
         const int64_t n = rank_counts[k].count;
@@ -384,7 +377,7 @@ int64_t PrizeRules::prize(const Card* cards, std::size_t size) const {
         return mult;
     };
 
-    std::array<Candidate, 20> candidates{};
+    std::array<Candidate, 20> candidates;
     std::size_t n_candidates = 0;
     const auto add = [&](double mult, Kind kind) { candidates[n_candidates++] = Candidate{mult, kind}; };
     add(1.0, Kind::base);
