@@ -3,7 +3,9 @@
 // truth score and the merchant's estimate of a poker ticket live here.
 
 #include <algorithm>
+#include <array>
 
+#include "core/data/poker_prize.h"
 #include "core/data/poker_scoring.h"
 #include "core/game/scratch_game.h"
 #include "core/platform/hash.h"
@@ -149,49 +151,74 @@ double ScratchGame::_expected_poker_prize_for_visible() const {
     // quote update runs this on every press.
     const LevelMap weights = _poker_variant_weights();
     const LevelMap upgrades = _poker_scoring_upgrades();
-    const auto score = [&](const std::vector<int64_t>& r, const std::vector<std::string>& s,
-                           const std::vector<std::string>& v) {
-        return jint(poker_scoring::score_cards(r, s, v, upgrades, stage_talent_upgrades, POKER_SUITS,
-                                               POKER_CELL_COUNT, poker_mark_rank, poker_favored_suit,
-                                               pair_growth_bonus, straight_growth_bonus, same_growth_bonus),
-                    "prize");
+    // Every active cell is either in his view or unseen.
+    static_assert(MAX_CELL_COUNT <= static_cast<int64_t>(poker_scoring::PrizeRules::kMaxCards));
+    const std::size_t hand_size = view.size() + static_cast<std::size_t>(unseen);
+    // The samples only need prizes, never the names: the typed rule prices a
+    // hand without building any text, and gives score_cards' prize exactly.
+    poker_scoring::PrizeRules rules(upgrades, stage_talent_upgrades, POKER_SUITS, POKER_CELL_COUNT,
+                                    poker_mark_rank, poker_favored_suit, pair_growth_bonus,
+                                    straight_growth_bonus, same_growth_bonus);
+    using Card = poker_scoring::PrizeRules::Card;
+    const auto typed = [&rules](const PokerCard& c) {
+        return Card{c.rank, rules.suit_id(c.suit), poker_scoring::PrizeRules::variant_of(c.variant)};
     };
-    // Each sample draws from a list of places in the deck, not from a copy of
-    // the cards: a stage with many bonus copies makes the deck thousands of
-    // cards long, and shifting whole cards on every draw stalled each press.
-    // The draws and their order are the same as drawing from the cards.
-    std::vector<uint32_t> all_places(base_deck.size());
-    for (std::size_t i = 0; i < all_places.size(); ++i) all_places[i] = static_cast<uint32_t>(i);
-    const auto draw = [&](std::vector<uint32_t>& places, std::vector<PokerCard>& drawn) {
-        drawn.clear();
-        if (!places.empty()) {
-            const auto index = static_cast<std::size_t>(
-                sampler.randi_range(0, static_cast<int64_t>(places.size()) - 1));
-            drawn.push_back(base_deck[places[index]]);
-            places.erase(places.begin() + static_cast<std::ptrdiff_t>(index));
+    std::vector<Card> deck;
+    deck.reserve(base_deck.size());
+    for (const PokerCard& c : base_deck) deck.push_back(typed(c));
+    // A drawn plain card rolls its face; the faces in the weights' order.
+    std::vector<std::pair<Card, int64_t>> faces;
+    int64_t face_total = 0;
+    for (const auto& [face, weight] : weights) {
+        faces.push_back({Card{0, 0, poker_scoring::PrizeRules::variant_of(face)}, weight});
+        face_total += weight;
+    }
+    const auto roll_face = [&]() {
+        const int64_t drawn = sampler.randi_range(1, face_total);
+        int64_t running = 0;
+        for (const auto& [face, weight] : faces) {
+            running += weight;
+            if (running >= drawn) return face.variant;
         }
-        // A one-card deck draws without touching the sampler and rolls a plain
-        // card's variant as the full draw does; an empty one deals as it does.
-        return _draw_poker_card(drawn, sampler, weights);
+        return poker_scoring::PrizeRules::Variant::plain;
     };
+    const Card empty_deck_card = typed(PokerCard{1, POKER_SUITS.front(), ""});
+
+    std::array<Card, poker_scoring::PrizeRules::kMaxCards> hand;
+    for (std::size_t i = 0; i < view.size(); ++i) hand[i] = typed(view[i]);
+    // The places already drawn in this sample, ascending. The k-th card left
+    // in the deck is the k-th place not among them: the same card that taking
+    // it out of a list of places would give, without copying the deck.
+    std::array<std::size_t, poker_scoring::PrizeRules::kMaxCards> taken;
     double total = 0.0;
-    std::vector<uint32_t> places;
-    std::vector<PokerCard> drawn;
-    std::vector<int64_t> hand_ranks;
-    std::vector<std::string> hand_suits;
-    std::vector<std::string> hand_variants;
     for (int64_t s = 0; s < samples; ++s) {
-        places = all_places;
-        hand_ranks = ranks;
-        hand_suits = suits;
-        hand_variants = variants;
+        std::size_t drawn = 0;
         for (int64_t k = 0; k < unseen; ++k) {
-            PokerCard card = draw(places, drawn);
-            hand_ranks.push_back(card.rank);
-            hand_suits.push_back(std::move(card.suit));
-            hand_variants.push_back(std::move(card.variant));
+            Card card = empty_deck_card;
+            bool plain = true;
+            if (drawn < deck.size()) {
+                auto place = static_cast<std::size_t>(
+                    sampler.randi_range(0, static_cast<int64_t>(deck.size() - drawn) - 1));
+                std::size_t at = 0;
+                while (at < drawn && taken[at] <= place) {
+                    ++place;
+                    ++at;
+                }
+                std::copy_backward(taken.begin() + static_cast<std::ptrdiff_t>(at),
+                                   taken.begin() + static_cast<std::ptrdiff_t>(drawn),
+                                   taken.begin() + static_cast<std::ptrdiff_t>(drawn + 1));
+                taken[at] = place;
+                ++drawn;
+                card = deck[place];
+                // base_deck holds the face texts: a special copy keeps its own.
+                plain = base_deck[place].variant.empty();
+            }
+            // Drawing the one card out of a one-card deck does not touch the
+            // sampler; only a plain card rolls its face.
+            if (plain) card.variant = roll_face();
+            hand[view.size() + static_cast<std::size_t>(k)] = card;
         }
-        total += static_cast<double>(score(hand_ranks, hand_suits, hand_variants));
+        total += static_cast<double>(rules.prize(hand.data(), hand_size));
     }
     return total / static_cast<double>(samples);
 }
