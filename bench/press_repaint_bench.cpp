@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <memory>
@@ -110,6 +112,41 @@ void BM_RepaintAfterPress(benchmark::State& state) {
     state.counters["painted_widgets"] = meter.widgets / n;
 }
 BENCHMARK(BM_RepaintAfterPress)->Unit(benchmark::kMicrosecond);
+
+// Lets the window run as it would between two taps: the effects tick, end,
+// and the layouts settle.
+void run_loop_for(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A press as a quick player makes them, some 150 ms apart: the back-to-back
+// presses above leave hundreds of chips and texts of earlier presses flying
+// (no hand presses a hundred cells a second), and every animation frame that
+// falls inside a press draws them all. Here the earlier presses' effects are
+// those a player would see, and the figure is the press's own frame.
+void BM_CellPressToRepaintPaced(benchmark::State& state) {
+    Table& t = table();
+    PaintMeter meter;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int cell = t.next_hidden_cell();
+        run_loop_for(150);
+        qApp->installEventFilter(&meter);
+        state.ResumeTiming();
+        click(t.window->cell(cell));
+        QCoreApplication::processEvents();
+        t.window->repaint();
+        state.PauseTiming();
+        qApp->removeEventFilter(&meter);
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["painted_kpx"] = meter.pixels / n / 1000.0;
+    state.counters["painted_widgets"] = meter.widgets / n;
+}
+BENCHMARK(BM_CellPressToRepaintPaced)->Unit(benchmark::kMicrosecond)->Iterations(60);
 
 void BM_PressDispatchAndSync(benchmark::State& state) {
     Table& t = table();

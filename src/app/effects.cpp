@@ -1,5 +1,6 @@
 #include "app/effects.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -55,13 +56,38 @@ QFont EffectsLayer::text_font(int size) const {
 }
 
 void EffectsLayer::float_text(const QString& text, QPointF at, const QColor& color, int font_size) {
-    Text t{text, mapFromGlobal(at.toPoint()), color, font_size, now(), {}};
+    Text t{mapFromGlobal(at.toPoint()), now(), {}, {}};
     // Everywhere the label passes over its life: it rises 34 from its start.
-    const QFontMetricsF fm(text_font(font_size));
+    const QFont f = text_font(font_size);
+    const QFontMetricsF fm(f);
     const double w = std::max(84.0, fm.horizontalAdvance(text) + 8);
     t.bounds = QRectF(t.origin.x() - w / 2, t.origin.y() - 18.0 - 34.0, w, fm.height() + 4 + 34.0).adjusted(-3, -3, 4, 5);
+    // The label and its shadow are drawn once into a picture, which every
+    // frame then moves and fades: laying out and blending faded glyphs sixty
+    // times a second costs more than the whole press.
+    const QSizeF box(w, fm.height() + 4);
+    const qreal dpr = devicePixelRatioF();
+    t.picture = QPixmap((QSizeF(box.width() + 1, box.height() + 2) * dpr).toSize());
+    t.picture.setDevicePixelRatio(dpr);
+    t.picture.fill(Qt::transparent);
+    {
+        QPainter p(&t.picture);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setFont(f);
+        const QRectF centred(QPointF(0, 0), box);
+        p.setPen(QColor(0, 0, 0, qRound(255 * 0.55)));
+        p.drawText(centred.translated(1, 2), Qt::AlignCenter, text);
+        // A dark rim round every glyph, so gold on the beige of a revealed
+        // cell reads as well as on the lacquer.
+        const double x = centred.left() + (centred.width() - fm.horizontalAdvance(text)) / 2.0;
+        const double baseline = centred.top() + (centred.height() - fm.height()) / 2.0 + fm.ascent();
+        QPainterPath glyphs;
+        glyphs.addText(QPointF(x, baseline), f, text);
+        p.strokePath(glyphs, QPen(kOutline, std::max(2.0, font_size / 7.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.fillPath(glyphs, color);
+    }
     texts_.push_back(t);
-    start_frames();
+    start_frames(t.bounds.toAlignedRect());
 }
 
 void EffectsLayer::chip(QPointF centre, const FeedbackEvent& e) {
@@ -72,20 +98,26 @@ void EffectsLayer::chip(QPointF centre, const FeedbackEvent& e) {
     const double reach = std::hypot(e.size, e.size * e.height_factor) / 2.0 + 2.0;
     c.bounds = QRectF(from, to).normalized().adjusted(-reach, -reach, reach, reach);
     chips_.push_back(c);
-    start_frames();
+    start_frames(c.bounds.toAlignedRect());
 }
 
 // A reveal starts a pulse and nine chips at once: their first frame is asked
-// for once, after the press has been handled.
-void EffectsLayer::start_frames() {
+// for once, after the press has been handled. It repaints only where the new
+// effects stand; the ones already running move on at their next tick, so a
+// press never repaints the whole trail of the presses before it.
+void EffectsLayer::start_frames(const QRect& bounds) {
     if (!timer_.isActive()) timer_.start();
+    fresh_ += bounds;
     if (first_frame_pending_) return;
     first_frame_pending_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
             first_frame_pending_ = false;
-            repaint_dirty();
+            // The next tick repaints these again, and clears them once they end.
+            last_dirty_ += fresh_;
+            update(fresh_);
+            fresh_ = QRegion();
         },
         Qt::QueuedConnection);
 }
@@ -98,17 +130,21 @@ void EffectsLayer::repaint_dirty() {
     for (const Text& x : texts_) now_dirty += x.bounds.toAlignedRect();
     for (const Chip& c : chips_) now_dirty += c.bounds.toAlignedRect();
     for (const Pulse& p : pulses_) {
-        if (p.control.isNull()) continue;
-        const QRectF rect(mapFromGlobal(p.control->mapToGlobal(QPoint(0, 0))), QSizeF(p.control->size()));
-        // The growth overshoots its factor a little on the way up and down.
-        const double grow = (std::abs(p.factor - 1.0) * 1.25) / 2.0;
-        now_dirty += rect.adjusted(-rect.width() * grow - 2, -rect.height() * grow - 2, rect.width() * grow + 2,
-                                   rect.height() * grow + 2)
-                         .toAlignedRect();
+        if (!p.control.isNull()) now_dirty += pulse_bounds(p);
     }
     const QRegion region = now_dirty + last_dirty_;
     last_dirty_ = now_dirty;
     if (!region.isEmpty()) update(region);
+}
+
+// Where a pulse can draw, its control's rectangle here grown by the most the
+// scale reaches: the growth overshoots its factor a little on the way up and down.
+QRect EffectsLayer::pulse_bounds(const Pulse& p) const {
+    const QRectF rect(mapFromGlobal(p.control->mapToGlobal(QPoint(0, 0))), QSizeF(p.control->size()));
+    const double grow = (std::abs(p.factor - 1.0) * 1.25) / 2.0;
+    return rect.adjusted(-rect.width() * grow - 2, -rect.height() * grow - 2, rect.width() * grow + 2,
+                         rect.height() * grow + 2)
+        .toAlignedRect();
 }
 
 void EffectsLayer::pulse(QWidget* control, double factor) {
@@ -128,7 +164,7 @@ void EffectsLayer::pulse(QWidget* control, double factor) {
     picture.fill(Qt::transparent);
     control->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
     pulses_.push_back(Pulse{QPointer<QWidget>(control), picture, factor, now()});
-    start_frames();
+    start_frames(pulse_bounds(pulses_.back()));
 }
 
 void EffectsLayer::tick() {
@@ -144,8 +180,11 @@ void EffectsLayer::tick() {
     repaint_dirty();
 }
 
-void EffectsLayer::paintEvent(QPaintEvent*) {
+void EffectsLayer::paintEvent(QPaintEvent* event) {
     if (active_count() == 0) return;
+    // Effects outside the repainted region are left out: a button's own
+    // repaint, or another effect's frame, never draws every running effect.
+    const QRegion& region = event->region();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -153,6 +192,7 @@ void EffectsLayer::paintEvent(QPaintEvent*) {
 
     for (const Pulse& pulse : pulses_) {
         if (pulse.control.isNull() || !pulse.control->isVisible()) continue;
+        if (!region.intersects(pulse_bounds(pulse))) continue;
         // Where the control is now: a layout may have moved it since the press.
         const QRectF rect(mapFromGlobal(pulse.control->mapToGlobal(QPoint(0, 0))), QSizeF(pulse.control->size()));
         const double age = t - pulse.start;
@@ -168,6 +208,7 @@ void EffectsLayer::paintEvent(QPaintEvent*) {
     }
 
     for (const Chip& chip : chips_) {
+        if (!region.intersects(chip.bounds.toAlignedRect())) continue;
         const FeedbackEvent& e = chip.e;
         const double age = t - chip.start;
         const double drift = ease_out_quad(clamp01(age / std::max(0.01, e.duration)));
@@ -186,28 +227,16 @@ void EffectsLayer::paintEvent(QPaintEvent*) {
     }
 
     for (const Text& text : texts_) {
+        if (!region.intersects(text.bounds.toAlignedRect())) continue;
         const double age = t - text.start;
         const double rise = 34.0 * ease_out_cubic(clamp01(age / 0.72));
         double opacity = clamp01(age / 0.1);
         if (age > 0.22) opacity *= 1.0 - clamp01((age - 0.22) / 0.62);
-        const QFont f = text_font(text.size);
-        p.setFont(f);
-        const QFontMetricsF fm(f);
-        const double w = std::max(84.0, fm.horizontalAdvance(text.text) + 8);
-        const QRectF box(text.origin.x() - 42.0, text.origin.y() - 18.0 - rise, w, fm.height() + 4);
         // The label is centred on its own box, as the game's floating labels are.
-        const QRectF centred = box.translated(42.0 - w / 2, 0);
+        const double w = text.picture.width() / text.picture.devicePixelRatio() - 1;
+        const QPointF top_left(text.origin.x() - w / 2, std::round(text.origin.y() - 18.0 - rise));
         p.setOpacity(opacity);
-        p.setPen(QColor(0, 0, 0, qRound(255 * 0.55)));
-        p.drawText(centred.translated(1, 2), Qt::AlignCenter, text.text);
-        // A dark rim round every glyph, so gold on the beige of a revealed
-        // cell reads as well as on the lacquer.
-        const double x = centred.left() + (centred.width() - fm.horizontalAdvance(text.text)) / 2.0;
-        const double baseline = centred.top() + (centred.height() - fm.height()) / 2.0 + fm.ascent();
-        QPainterPath glyphs;
-        glyphs.addText(QPointF(x, baseline), f, text.text);
-        p.strokePath(glyphs, QPen(kOutline, std::max(2.0, text.size / 7.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.fillPath(glyphs, text.color);
+        p.drawPixmap(QPointF(std::round(top_left.x()), top_left.y()), text.picture);
         p.setOpacity(1.0);
     }
 }

@@ -37,12 +37,10 @@ protected:
 
 private:
     struct Text {
-        QString text;
         QPointF origin;
-        QColor color;
-        int size;
         double start;
-        QRectF bounds;  // all the label covers over its life
+        QRectF bounds;    // all the label covers over its life
+        QPixmap picture;  // the label and its shadow, drawn once
     };
     struct Chip {
         QPointF origin;
@@ -58,8 +56,9 @@ private:
     };
     double now() const;
     void tick();
-    void start_frames();
+    void start_frames(const QRect& bounds);
     void repaint_dirty();
+    QRect pulse_bounds(const Pulse& p) const;
     QFont text_font(int size) const;
 
     QElapsedTimer clock_;
@@ -68,6 +67,7 @@ private:
     std::vector<Chip> chips_;
     std::vector<Pulse> pulses_;
     QRegion last_dirty_;
+    QRegion fresh_;  // where effects started since the last first frame
     bool first_frame_pending_ = false;
 };
 

@@ -231,6 +231,16 @@ TicketCellButton::TicketCellButton(QWidget* parent) : SkinButton(parent) {
     setMinimumSize(fixed_size_);
 }
 
+// A release that presses the cell first repaints it at once in its old face,
+// the whole stack of layers beneath it included, and the reveal repaints it
+// again a moment later. With updates held over the release, the cell is
+// painted once, in the face the press gave it, with the rest of the frame.
+void TicketCellButton::mouseReleaseEvent(QMouseEvent* e) {
+    setUpdatesEnabled(false);
+    SkinButton::mouseReleaseEvent(e);
+    setUpdatesEnabled(true);  // and asks for that one repaint
+}
+
 void TicketCellButton::set_fixed_cell_size(QSize size) {
     if (size == fixed_size_ && minimumSize() == size) return;
     fixed_size_ = size;
@@ -296,7 +306,25 @@ std::vector<QPointF> BrushCircle::loop_points(QPointF centre, double rx, double 
 void BrushCircle::paintEvent(QPaintEvent*) {
     last_strokes_ = 0;
     if (width() <= 0 || height() <= 0) return;
+    // The strokes are drawn once per size and copied after: a ring stands on
+    // every cell of a winning line, and each repaint of a cell beneath it would
+    // otherwise stroke both loops again.
+    const qreal dpr = devicePixelRatioF();
+    const QSize wanted = (QSizeF(size()) * dpr).toSize();
+    if (cache_.size() != wanted || cache_.devicePixelRatio() != dpr) {
+        cache_ = QPixmap(wanted);
+        cache_.setDevicePixelRatio(dpr);
+        cache_.fill(Qt::transparent);
+        QPainter cp(&cache_);
+        cache_strokes_ = draw(cp);
+    }
     QPainter p(this);
+    p.drawPixmap(QPointF(0, 0), cache_);
+    last_strokes_ = cache_strokes_;
+}
+
+int BrushCircle::draw(QPainter& p) const {
+    int strokes = 0;
     p.setRenderHint(QPainter::Antialiasing, true);
     const QPointF c(width() / 2.0, height() / 2.0);
     const double rx = std::max(10.0, 0.42 * width());
@@ -306,10 +334,11 @@ void BrushCircle::paintEvent(QPaintEvent*) {
         QPen pen(to_qcolor(colour), line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         p.setPen(pen);
         p.drawPolyline(pts.data(), static_cast<int>(pts.size()));
-        ++last_strokes_;
+        ++strokes;
     };
     stroke(c, rx, ry, 0.0, {0.82, 0.04, 0.03, 0.92}, 4.0);
     stroke(c + QPointF(1.5, -1.0), 0.96 * rx, 1.05 * ry, 0.35, {1.0, 0.13, 0.08, 0.42}, 2.0);
+    return strokes;
 }
 
 // ---- FateBackdrop ----------------------------------------------------------------

@@ -77,6 +77,9 @@ public:
     QSize sizeHint() const override { return fixed_size_; }
     QSize minimumSizeHint() const override { return fixed_size_; }
 
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
 private:
     QSize fixed_size_{124, 88};
 };
@@ -126,7 +129,11 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // Strokes both loops into `p` at this widget's size; returns how many.
+    int draw(QPainter& p) const;
     int last_strokes_ = 0;
+    QPixmap cache_;  // the strokes at the current size
+    int cache_strokes_ = 0;
 };
 
 // The table backdrop behind everything: glow rings, cloth, contract lines and
