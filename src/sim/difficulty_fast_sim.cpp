@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/game/record_view.h"
 #include "core/platform/global_random.h"
 
 namespace cindermoth {
@@ -130,7 +131,7 @@ DifficultyFastSim::RunResult DifficultyFastSim::run_single(ScratchGame& game,
     game._start_game(difficulty_id);
     game.rng.set_seed(static_cast<uint64_t>(seed) + 19);
 
-    const std::vector<Json> characters = game._character_catalog();
+    const std::vector<Json>& characters = game._character_catalog();
     const auto found = std::find_if(characters.begin(), characters.end(),
                                     [&](const Json& c) { return jtext(c, "id") == character_id; });
     if (found != characters.end()) {
@@ -277,7 +278,7 @@ std::optional<DifficultyFastSim::EventPick> DifficultyFastSim::_pick_event_choic
 
 int64_t DifficultyFastSim::_event_score(const ScratchGame& game, const Json& choice,
                                         const std::string& profile) {
-    const Json effects = jobject(choice, "effects");
+    const Json& effects = jobject_view(choice, "effects");
     const int64_t gold = jint(effects, "gold");
     const int64_t debt_extra = jint(effects, "debt_extra");
     const bool upgrade = jhas(effects, "upgrade");

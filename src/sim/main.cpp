@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     }
     try {
         const SimStore store;
+        remove_store_on_signals(store.path());
         std::cout << run_suite(parsed.options, store.path()).dump(2) << "\n";
     } catch (const std::exception& e) {
         std::cerr << "模拟中断：" << e.what() << "\n";

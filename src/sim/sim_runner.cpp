@@ -1,10 +1,15 @@
 #include "sim/sim_runner.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <charconv>
+#include <csignal>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -21,28 +26,83 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every round saves the run with a synced write; a memory-backed folder,
-// where the system has one, keeps a long suite from waiting on the disk.
-fs::path store_base() {
-    std::error_code ec;
-    const fs::path shm = "/dev/shm";
-    if (fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK | X_OK) == 0) return shm;
-    return fs::temp_directory_path();
+// Lets a stop signal wait until no game object is between two writes: every
+// worker holds a ticket while it plays, and checks it between runs. Once a
+// stop is asked for, a worker that reaches a check (or starts) gives its
+// ticket back and waits for the end of the process, so nothing writes into
+// the store while it is removed.
+class StopGate {
+  public:
+    bool enter() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (stopping_) return false;
+        ++busy_;
+        return true;
+    }
+    void leave() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        --busy_;
+        changed_.notify_all();
+    }
+    bool stopping() const { return stop_asked_.load(std::memory_order_relaxed); }
+    [[noreturn]] void park() {
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) changed_.wait(hold);
+    }
+    void stop_and_wait_until_idle() {
+        std::unique_lock<std::mutex> hold(lock_);
+        stopping_ = true;
+        stop_asked_.store(true);
+        changed_.wait(hold, [&] { return busy_ == 0; });
+    }
+
+  private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    int busy_ = 0;
+    bool stopping_ = false;
+    std::atomic<bool> stop_asked_{false};
+};
+
+StopGate& stop_gate() {
+    static StopGate gate;
+    return gate;
 }
+
+// A worker's hold on the gate for as long as it plays.
+class GateTicket {
+  public:
+    GateTicket() {
+        if (!stop_gate().enter()) stop_gate().park();
+    }
+    ~GateTicket() { stop_gate().leave(); }
+    GateTicket(const GateTicket&) = delete;
+    GateTicket& operator=(const GateTicket&) = delete;
+    // Between two runs: a stop asked for meanwhile ends this worker's play here.
+    void checkpoint() {
+        if (!stop_gate().stopping()) return;
+        stop_gate().leave();
+        stop_gate().park();
+    }
+};
 
 }  // namespace
 
 SimStore::SimStore() {
     std::random_device rd;
-    const fs::path base = store_base();
+    // Every round saves the run with a synced write; a memory-backed folder,
+    // where the system has one, keeps a long suite from waiting on the disk.
+    const fs::path base = scratch_store_base();
+    remove_abandoned_scratch_stores(base, kSimStorePrefix);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const fs::path candidate =
-            base / ("cindermoth-sim-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+        const fs::path candidate = base / (std::string(kSimStorePrefix) + std::to_string(::getpid()) + "-" +
+                                           std::to_string(rd()) + "-" + std::to_string(rd()));
         std::error_code ec;
         // create_directory is false for a directory that already exists: a
         // store is never shared with anything left behind.
         if (fs::create_directory(candidate, ec) && !ec) {
             path_ = candidate;
+            lock_ = std::make_unique<ScratchStoreLock>(path_);
             return;
         }
     }
@@ -52,6 +112,30 @@ SimStore::SimStore() {
 SimStore::~SimStore() {
     std::error_code ec;
     fs::remove_all(path_, ec);
+}
+
+void remove_store_on_signals(const fs::path& store) {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, sig);
+    if (pthread_sigmask(SIG_BLOCK, &signals, nullptr) != 0) return;
+    std::thread([signals, store] {
+        int sig = 0;
+        while (sigwait(&signals, &sig) != 0) {
+        }
+        // The runs in play finish first (a run takes milliseconds), so no
+        // worker writes into the store while it goes.
+        stop_gate().stop_and_wait_until_idle();
+        std::error_code ec;
+        fs::remove_all(store, ec);
+        std::signal(sig, SIG_DFL);
+        sigset_t just_this;
+        sigemptyset(&just_this);
+        sigaddset(&just_this, sig);
+        pthread_sigmask(SIG_UNBLOCK, &just_this, nullptr);
+        std::raise(sig);
+        std::_Exit(128 + sig);
+    }).detach();
 }
 
 namespace {
@@ -94,11 +178,13 @@ Json run_suite(const SuiteOptions& options, const fs::path& store) {
     std::exception_ptr failure;
 
     const auto work = [&](std::size_t worker) {
+        GateTicket ticket;
         try {
             auto game = make_game(store / ("worker-" + std::to_string(worker)));
             DifficultyFastSim sim;
             sim.global_seed = options.seed;
             for (std::size_t i = next.fetch_add(1); i < jobs.size(); i = next.fetch_add(1)) {
+                ticket.checkpoint();
                 const Job& job = jobs[i];
                 const int64_t seed = DifficultyFastSim::suite_seed(
                     static_cast<int64_t>(job.difficulty), static_cast<int64_t>(job.profile), job.trial);
@@ -141,13 +227,22 @@ Json run_suite(const SuiteOptions& options, const fs::path& store) {
 
 namespace {
 
+enum class Number { Ok, Bad, TooLarge };
+
 template <class T>
-bool parse_number(const std::string& text, T& out) {
+Number read_number(const std::string& text, T& out) {
     const char* first = text.data();
     const char* last = text.data() + text.size();
-    if (first == last || *first == '-' || *first == '+') return false;
+    if (first == last || *first == '-' || *first == '+') return Number::Bad;
     const auto [end, ec] = std::from_chars(first, last, out);
-    return ec == std::errc() && end == last;
+    if (end != last) return Number::Bad;
+    if (ec == std::errc::result_out_of_range) return Number::TooLarge;
+    return ec == std::errc() ? Number::Ok : Number::Bad;
+}
+
+template <class T>
+bool parse_number(const std::string& text, T& out) {
+    return read_number(text, out) == Number::Ok;
 }
 
 }  // namespace
@@ -162,6 +257,7 @@ std::string usage_text() {
 
 ParsedArgs parse_args(const std::vector<std::string>& args) {
     ParsedArgs parsed;
+    std::vector<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::string value;
@@ -179,6 +275,12 @@ ParsedArgs parse_args(const std::vector<std::string>& args) {
             parsed.error = "不认识的参数：" + args[i];
             return parsed;
         }
+        // Two values for one option leave the run in doubt: neither is taken.
+        if (std::find(given.begin(), given.end(), name) != given.end()) {
+            parsed.error = name + " 只能给一次";
+            return parsed;
+        }
+        given.push_back(name);
         if (!has_value) {
             if (i + 1 >= args.size()) {
                 parsed.error = name + " 后面缺少数值";
@@ -188,7 +290,12 @@ ParsedArgs parse_args(const std::vector<std::string>& args) {
         }
         if (name == "--seed") {
             uint64_t seed = 0;
-            if (!parse_number(value, seed)) {
+            const Number read = read_number(value, seed);
+            if (read == Number::TooLarge) {
+                parsed.error = "种子太大，最大是18446744073709551615：" + value;
+                return parsed;
+            }
+            if (read != Number::Ok) {
                 parsed.error = "种子必须是不小于0的整数：" + value;
                 return parsed;
             }

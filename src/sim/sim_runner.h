@@ -5,17 +5,21 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/platform/json.h"
+#include "core/platform/scratch_store.h"
 
 namespace cindermoth::sim {
 
 // A fresh directory for the simulator's game objects, removed with the
 // object: the runs delete and rewrite their run and progress files, and they
-// must never touch the player's.
+// must never touch the player's. Named after the process and locked while it
+// lives, so that a new store first removes those of simulators that were
+// killed before they could remove their own.
 class SimStore {
   public:
     SimStore();
@@ -26,7 +30,17 @@ class SimStore {
 
   private:
     std::filesystem::path path_;
+    std::unique_ptr<ScratchStoreLock> lock_;
 };
+
+// What every store's name begins with, before the owner's pid.
+inline constexpr std::string_view kSimStorePrefix = "cindermoth-sim-";
+
+// From here on, Ctrl-C, SIGTERM and SIGHUP remove `store` and then end the
+// process as the signal would have. Call it before any other thread starts:
+// the signals are blocked in every thread and taken by a watcher thread, so
+// that the removal runs as ordinary code, not in a signal handler.
+void remove_store_on_signals(const std::filesystem::path& store);
 
 struct SuiteOptions {
     int64_t trials = 20;           // runs per difficulty and profile

@@ -483,6 +483,38 @@ TEST(RunFile, BackupIsReadWhenTheMainFileIsDamaged) {
     EXPECT_EQ(read_text(aside), "[run]\ngold=12\nbroken line\n");
 }
 
+// The game remembers what it last wrote, so that its own file is not parsed
+// again before every save; a file changed behind its back after that write
+// must still be found out, even one of the very same length.
+TEST(RunFile, AFileDamagedAfterTheGamesOwnWriteIsStillSetAside) {
+    for (const bool same_length : {true, false}) {
+        SCOPED_TRACE(same_length ? "same length" : "another length");
+        TempDir dir;
+        ScratchGame g(dir.path());
+        fill_run(g, "scratch");
+        g._auto_save_run();
+        const std::string good = read_text(g.RUN_SAVE_PATH());
+        g.gold = 999;
+        g._auto_save_run();
+        const std::string written = read_text(g.RUN_SAVE_PATH());
+        ASSERT_NE(written, good);
+
+        std::string damaged = same_length ? std::string(written.size(), '#') : "[run]\ngold=12\nbroken line\n";
+        write_text(g.RUN_SAVE_PATH(), damaged);
+        g.gold = 4321;
+        g._auto_save_run();
+
+        std::filesystem::path aside = g.RUN_SAVE_PATH();
+        aside += ".unreadable-1";
+        EXPECT_EQ(read_text(aside), damaged);
+        // The damaged copy never becomes the backup.
+        EXPECT_NE(read_text(backup_path_for(g.RUN_SAVE_PATH())), damaged);
+        ScratchGame resumed(dir.path());
+        ASSERT_TRUE(resumed._load_run_save());
+        EXPECT_EQ(resumed.gold, 4321);
+    }
+}
+
 TEST(RunFile, StopBeforeTheRenameKeepsTheOldFile) {
     TempDir dir;
     ScratchGame g(dir.path());

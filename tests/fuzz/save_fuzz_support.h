@@ -9,19 +9,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+
+#include "core/platform/scratch_store.h"
 
 namespace cindermoth::fuzz {
 
-// Removed again when the fuzzer exits normally; a crash leaves it for a look.
+// Removed again when the fuzzer exits normally. A crash leaves it for a look,
+// and so does a stop (Ctrl-C, a time limit), since the fuzzing engine ends
+// the process itself; the next fuzzer to start removes the folders of those
+// that are gone.
 struct ScratchDir {
     std::filesystem::path path;
+    std::unique_ptr<ScratchStoreLock> lock;
     ScratchDir() {
         std::error_code ec;
-        std::filesystem::path base = "/dev/shm";
-        if (!std::filesystem::is_directory(base, ec)) base = std::filesystem::temp_directory_path();
+        const std::filesystem::path base = scratch_store_base();
+        remove_abandoned_scratch_stores(base, "cindermoth-fuzz-");
         path = base / ("cindermoth-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path, ec);
+        lock = std::make_unique<ScratchStoreLock>(path);
     }
     ~ScratchDir() {
         std::error_code ec;

@@ -127,34 +127,50 @@ constexpr std::array<MetaRow, 14> kMetaUpgrades = {{
 
 }  // namespace
 
-std::vector<Json> stage_reward_catalog(std::string_view game_mode) {
-    std::vector<Json> out;
-    out.reserve(kStageRewards.size() + kMahjongStageRewards.size());
-    for (const auto& row : kStageRewards) out.push_back(stage_reward_record(row));
-    if (game_mode == "poker") {
-        for (const auto& row : kMahjongStageRewards) out.push_back(stage_reward_record(row));
-    }
-    return out;
+// The records are built once and shared; the shop and the debt rules read them every round.
+const std::vector<Json>& stage_reward_catalog(std::string_view game_mode) {
+    const auto build = [](bool with_mahjong) {
+        std::vector<Json> out;
+        out.reserve(kStageRewards.size() + kMahjongStageRewards.size());
+        for (const auto& row : kStageRewards) out.push_back(stage_reward_record(row));
+        if (with_mahjong) {
+            for (const auto& row : kMahjongStageRewards) out.push_back(stage_reward_record(row));
+        }
+        return out;
+    };
+    static const std::vector<Json> base = build(false);
+    static const std::vector<Json> before_mahjong = build(true);
+    return game_mode == "poker" ? before_mahjong : base;
 }
 
-std::vector<Json> relic_catalog() {
-    std::vector<Json> out;
-    out.reserve(kRelics.size());
-    for (const auto& row : kRelics) {
-        out.push_back(Json{{"id", row.id}, {"name", row.name}, {"mode", row.mode}, {"desc", row.desc}});
-    }
-    return out;
+const std::vector<Json>& relic_catalog() {
+    static const std::vector<Json> catalog = [] {
+        std::vector<Json> out;
+        out.reserve(kRelics.size());
+        for (const auto& row : kRelics) {
+            out.push_back(Json{{"id", row.id}, {"name", row.name}, {"mode", row.mode}, {"desc", row.desc}});
+        }
+        return out;
+    }();
+    return catalog;
 }
 
-Json difficulty_config(std::string_view id) {
-    const DifficultyRow* found = &kDifficulties[1];
-    for (const auto& row : kDifficulties) {
-        if (id == row.id) found = &row;
+const Json& difficulty_config(std::string_view id) {
+    static const std::vector<Json> configs = [] {
+        std::vector<Json> out;
+        for (const auto& row : kDifficulties) {
+            Json debt = Json::array();
+            for (int64_t d : row.debt) debt.push_back(d);
+            out.push_back(Json{{"name", row.name},         {"rank", row.rank}, {"start_gold", row.start_gold},
+                               {"merchant", row.merchant}, {"debt", debt},     {"desc", row.desc}});
+        }
+        return out;
+    }();
+    std::size_t found = 1;
+    for (std::size_t i = 0; i < kDifficulties.size(); ++i) {
+        if (id == kDifficulties[i].id) found = i;
     }
-    Json debt = Json::array();
-    for (int64_t d : found->debt) debt.push_back(d);
-    return Json{{"name", found->name},         {"rank", found->rank}, {"start_gold", found->start_gold},
-                {"merchant", found->merchant}, {"debt", debt},        {"desc", found->desc}};
+    return configs[found];
 }
 
 std::vector<std::string_view> difficulty_ids() {
@@ -163,18 +179,21 @@ std::vector<std::string_view> difficulty_ids() {
     return out;
 }
 
-std::vector<Json> meta_catalog() {
-    std::vector<Json> out;
-    out.reserve(kMetaUpgrades.size());
-    for (const auto& row : kMetaUpgrades) {
-        out.push_back(Json{{"id", row.id},
-                           {"name", row.name},
-                           {"max", row.max},
-                           {"cost", row.cost},
-                           {"cost_step", row.cost_step},
-                           {"desc", row.desc}});
-    }
-    return out;
+const std::vector<Json>& meta_catalog() {
+    static const std::vector<Json> catalog = [] {
+        std::vector<Json> out;
+        out.reserve(kMetaUpgrades.size());
+        for (const auto& row : kMetaUpgrades) {
+            out.push_back(Json{{"id", row.id},
+                               {"name", row.name},
+                               {"max", row.max},
+                               {"cost", row.cost},
+                               {"cost_step", row.cost_step},
+                               {"desc", row.desc}});
+        }
+        return out;
+    }();
+    return catalog;
 }
 
 }  // namespace cindermoth::catalogs

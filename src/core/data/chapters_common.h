@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/fixed_json.h"
 #include "core/platform/json.h"
 
 namespace cindermoth::story_text {
@@ -40,7 +41,7 @@ inline std::string paragraphs(std::initializer_list<const char*> parts) {
 }
 inline Json choice(const char* text, const char* result, std::initializer_list<const char*> after,
                    const char* effects) {
-    return _story_choice(text, result, paragraphs(after), Json::parse(effects));
+    return _story_choice(text, result, paragraphs(after), content::fixed_json(effects));
 }
 }  // namespace chapter_builders
 

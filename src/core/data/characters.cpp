@@ -256,28 +256,31 @@ Json choice_record(const IntroChoiceRow& row) {
 
 }  // namespace
 
-std::vector<Json> character_catalog() {
-    std::vector<Json> out;
-    out.reserve(kCharacters.size());
-    for (const auto& row : kCharacters) {
-        Json effects = Json::object();
-        for (const auto& [id, level] : row.effects) {
-            if (id != nullptr) effects[id] = level;
+const std::vector<Json>& character_catalog() {
+    static const std::vector<Json> catalog = [] {
+        std::vector<Json> out;
+        out.reserve(kCharacters.size());
+        for (const auto& row : kCharacters) {
+            Json effects = Json::object();
+            for (const auto& [id, level] : row.effects) {
+                if (id != nullptr) effects[id] = level;
+            }
+            out.push_back(Json{{"id", row.id},
+                               {"name", row.name},
+                               {"role", row.role},
+                               {"bg", row.bg},
+                               {"border", row.border},
+                               {"effects", effects},
+                               {"gold_bonus", row.gold_bonus},
+                               {"debt_bonus", row.debt_bonus},
+                               {"talent", row.talent},
+                               {"intro", row.intro},
+                               {"debt", row.debt},
+                               {"rumor", row.rumor}});
         }
-        out.push_back(Json{{"id", row.id},
-                           {"name", row.name},
-                           {"role", row.role},
-                           {"bg", row.bg},
-                           {"border", row.border},
-                           {"effects", effects},
-                           {"gold_bonus", row.gold_bonus},
-                           {"debt_bonus", row.debt_bonus},
-                           {"talent", row.talent},
-                           {"intro", row.intro},
-                           {"debt", row.debt},
-                           {"rumor", row.rumor}});
-    }
-    return out;
+        return out;
+    }();
+    return catalog;
 }
 
 std::string selected_character_start_line(std::string_view character_id) {

@@ -13,7 +13,7 @@ namespace cindermoth::catalogs {
 
 // Character records in choice-screen order: "id", "name", "role", "bg",
 // "border", "effects", "gold_bonus", "debt_bonus", "talent", "intro", "debt", "rumor".
-std::vector<Json> character_catalog();
+const std::vector<Json>& character_catalog();
 
 // The line written when the run's first round opens; any unknown id, the empty
 // one too, gets the workshop's generic line.

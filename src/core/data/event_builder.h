@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/data/fixed_json.h"
 #include "core/platform/json.h"
 
 namespace cindermoth::events::build {
@@ -28,7 +29,7 @@ struct TextChoice {
 };
 
 inline Json choice(const TextChoice& c) {
-    return Json{{"text", c.text}, {"result", c.result}, {"effects", Json::parse(c.effects)}};
+    return Json{{"text", c.text}, {"result", c.result}, {"effects", content::fixed_json(c.effects)}};
 }
 
 inline Json event(const char* id, int64_t weight, const char* title, const char* desc,

@@ -5,7 +5,10 @@
 
 #include "core/data/event_catalog.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <utility>
 #include <string_view>
 
 #include "core/data/event_builder.h"
@@ -193,14 +196,30 @@ Json record(const EventRow& row) {
 
 }  // namespace
 
-std::vector<Json> between_round_event_catalog(std::string_view character_id) {
-    std::vector<Json> catalog;
-    catalog.reserve(kCommonEvents.size() + 1);
-    for (const EventRow& row : kCommonEvents) catalog.push_back(record(row));
-    for (const CharacterEventRow& row : kCharacterEvents) {
-        if (character_id == row.character_id) catalog.push_back(record(row.event));
+const std::vector<Json>& between_round_event_catalog(std::string_view character_id) {
+    // Built once for every character (and once for none) and shared: the
+    // pool is drawn from between most rounds.
+    static const std::vector<std::pair<std::string_view, std::vector<Json>>> by_character = [] {
+        std::vector<Json> common;
+        common.reserve(kCommonEvents.size());
+        for (const EventRow& row : kCommonEvents) common.push_back(record(row));
+        std::vector<std::pair<std::string_view, std::vector<Json>>> out;
+        out.emplace_back(std::string_view(), common);
+        for (const CharacterEventRow& row : kCharacterEvents) {
+            const std::string_view id = row.character_id;
+            auto known = std::find_if(out.begin(), out.end(), [&](const auto& entry) { return entry.first == id; });
+            if (known == out.end()) {
+                out.emplace_back(id, common);
+                known = std::prev(out.end());
+            }
+            known->second.push_back(record(row.event));
+        }
+        return out;
+    }();
+    for (const auto& [id, catalog] : by_character) {
+        if (!id.empty() && id == character_id) return catalog;
     }
-    return catalog;
+    return by_character.front().second;
 }
 
 }  // namespace cindermoth::events

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/data/event_catalog.h"
+#include "core/data/fixed_json.h"
 #include "core/platform/saturating.h"
 #include "core/platform/utf8.h"
 
@@ -15,7 +16,7 @@ namespace cindermoth::events {
 namespace {
 
 Json choice(std::string text, std::string result, const char* effects) {
-    return Json{{"text", std::move(text)}, {"result", std::move(result)}, {"effects", Json::parse(effects)}};
+    return Json{{"text", std::move(text)}, {"result", std::move(result)}, {"effects", content::fixed_json(effects)}};
 }
 
 Json record(std::string id, std::string title, std::string desc, Json choices) {
@@ -127,7 +128,9 @@ Json loan_shark_event(int64_t loan_limit) {
              choice("把借据推回去", "这次没有借，往后休整时仍可借贷。", R"({})")}));
 }
 
-std::vector<Json> difficulty_pressure_event_catalog(int64_t rank, bool late) {
+namespace {
+
+std::vector<Json> build_pressure_events(int64_t rank, bool late) {
     std::vector<Json> catalog;
     if (rank >= 1) {
         catalog.push_back(
@@ -180,6 +183,22 @@ std::vector<Json> difficulty_pressure_event_catalog(int64_t rank, bool late) {
             95 + 35 * rank));
     }
     return catalog;
+}
+
+}  // namespace
+
+std::vector<Json> difficulty_pressure_event_catalog(int64_t rank, bool late) {
+    // Every difficulty's two pools are built once; a rank off the table is built as asked.
+    static const std::vector<std::vector<Json>> built = [] {
+        std::vector<std::vector<Json>> out;
+        for (int64_t r = 0; r <= 3; ++r) {
+            out.push_back(build_pressure_events(r, false));
+            out.push_back(build_pressure_events(r, true));
+        }
+        return out;
+    }();
+    if (rank < 0 || rank > 3) return build_pressure_events(rank, late);
+    return built[static_cast<std::size_t>(2 * rank + (late ? 1 : 0))];
 }
 
 }  // namespace cindermoth::events

@@ -1,6 +1,6 @@
 #pragma once
-// The between-round encounters as data: stateless functions that build fresh
-// Event records ("id", "title", "desc", "weight", "choices") on every call, and
+// The between-round encounters as data: records built once and shared (a
+// caller that changes one works on its own copy), Event records ("id", "title", "desc", "weight", "choices") on every call, and
 // the table-mode filter every record passes before a player can meet it.
 
 #include <string_view>
@@ -12,7 +12,7 @@ namespace cindermoth::events {
 
 // The random pool's encounters: the common ones, then the character's own
 // (nothing more for an empty or unknown character id).
-std::vector<Json> between_round_event_catalog(std::string_view character_id);
+const std::vector<Json>& between_round_event_catalog(std::string_view character_id);
 
 // A deep copy of the record fit for the table mode; an empty record when
 // nothing of it is left to offer at that table.

@@ -58,16 +58,21 @@ const ItemRow* find_row(std::string_view id) {
 
 }  // namespace
 
-std::vector<Json> item_catalog() {
-    std::vector<Json> out;
-    out.reserve(kItems.size());
-    for (const auto& row : kItems) out.push_back(item_record(row));
-    return out;
+// Built once and shared: every refresh of the item bag reads them.
+const std::vector<Json>& item_catalog() {
+    static const std::vector<Json> catalog = [] {
+        std::vector<Json> out;
+        out.reserve(kItems.size());
+        for (const auto& row : kItems) out.push_back(item_record(row));
+        return out;
+    }();
+    return catalog;
 }
 
-Json item_data(std::string_view id) {
+const Json& item_data(std::string_view id) {
+    static const Json none = Json::object();
     const ItemRow* row = find_row(id);
-    return row ? item_record(*row) : Json::object();
+    return row ? item_catalog()[static_cast<std::size_t>(row - kItems.data())] : none;
 }
 
 bool is_known_item(std::string_view id) {

@@ -10,10 +10,10 @@
 namespace cindermoth::items {
 
 // Every item, in the order merchants and the bag list them.
-std::vector<Json> item_catalog();
+const std::vector<Json>& item_catalog();
 
 // The record of one item; an empty object for an id the catalog lacks.
-Json item_data(std::string_view id);
+const Json& item_data(std::string_view id);
 
 // Whether the catalog has the id. The bag, the merchants and the run file use
 // it to keep ids out that nothing could show or discard.

@@ -104,15 +104,18 @@ const std::array<MajorTalentRow, 17>& major_talent_rows() {
 
 }  // namespace
 
-std::vector<Json> major_talent_catalog() {
-    std::vector<Json> out;
-    out.reserve(major_talent_rows().size());
-    for (const auto& row : major_talent_rows()) {
-        Json effects = Json::object();
-        for (const auto& [id, level] : row.effects) effects[id] = level;
-        out.push_back(Json{{"id", row.id}, {"name", row.name}, {"effects", effects}, {"desc", row.desc}});
-    }
-    return out;
+const std::vector<Json>& major_talent_catalog() {
+    static const std::vector<Json> catalog = [] {
+        std::vector<Json> out;
+        out.reserve(major_talent_rows().size());
+        for (const auto& row : major_talent_rows()) {
+            Json effects = Json::object();
+            for (const auto& [id, level] : row.effects) effects[id] = level;
+            out.push_back(Json{{"id", row.id}, {"name", row.name}, {"effects", effects}, {"desc", row.desc}});
+        }
+        return out;
+    }();
+    return catalog;
 }
 
 }  // namespace cindermoth::catalogs

@@ -9,6 +9,6 @@
 namespace cindermoth::catalogs {
 
 // The seventeen records in catalog order: "id", "name", "effects", "desc".
-std::vector<Json> major_talent_catalog();
+const std::vector<Json>& major_talent_catalog();
 
 }  // namespace cindermoth::catalogs

@@ -143,16 +143,20 @@ std::vector<Json> build(const Rows& rows) {
 
 }  // namespace
 
-std::vector<Json> scratch_talent_catalog() {
-    return build(kScratchTalents);
+// Built once and shared: the rest screen and the talent draw read them every round.
+const std::vector<Json>& scratch_talent_catalog() {
+    static const std::vector<Json> catalog = build(kScratchTalents);
+    return catalog;
 }
 
-std::vector<Json> poker_talent_catalog() {
-    return build(kPokerTalents);
+const std::vector<Json>& poker_talent_catalog() {
+    static const std::vector<Json> catalog = build(kPokerTalents);
+    return catalog;
 }
 
-std::vector<Json> mahjong_talent_catalog() {
-    return build(kMahjongTalents);
+const std::vector<Json>& mahjong_talent_catalog() {
+    static const std::vector<Json> catalog = build(kMahjongTalents);
+    return catalog;
 }
 
 int64_t poker_talent_weight(std::string_view id) {

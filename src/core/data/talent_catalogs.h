@@ -13,11 +13,11 @@
 namespace cindermoth::catalogs {
 
 // The digit table's talents; also what any unknown mode offers.
-std::vector<Json> scratch_talent_catalog();
+const std::vector<Json>& scratch_talent_catalog();
 // The rune table's talents.
-std::vector<Json> poker_talent_catalog();
+const std::vector<Json>& poker_talent_catalog();
 // The square-pattern table's talents, with the story-only records at max 0.
-std::vector<Json> mahjong_talent_catalog();
+const std::vector<Json>& mahjong_talent_catalog();
 
 // How heavily an id weighs when the rune table draws its offers; 100 for an
 // id the table does not list.

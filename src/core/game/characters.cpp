@@ -9,7 +9,7 @@
 
 namespace cindermoth {
 
-std::vector<Json> ScratchGame::_character_catalog() const {
+const std::vector<Json>& ScratchGame::_character_catalog() const {
     return catalogs::character_catalog();
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/data/discovery_catalog.h"
 #include "core/data/events.h"
+#include "core/game/record_view.h"
 #include "core/platform/utf8.h"
 
 namespace cindermoth::events {
@@ -132,7 +133,7 @@ Json sanitize_event_for_mode(const Json& event, std::string_view mode) {
     if (mode != "mahjong") return event;
     Json copy = event;
     Json kept = Json::array();
-    for (const Json& choice : jarray(event, "choices")) {
+    for (const Json& choice : jarray_view(event, "choices")) {
         if (!choice.is_object()) continue;
         Json fit = _sanitize_choice_for_mahjong(choice);
         if (!fit.empty()) kept.push_back(std::move(fit));

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/game/record_view.h"
 #include "core/game/scratch_game.h"
 #include "core/platform/saturating.h"
 
@@ -128,15 +129,17 @@ int64_t ScratchGame::_difficulty_event_chance(int64_t base_chance) const {
 
 std::vector<Json> ScratchGame::_between_round_event_catalog() {
     std::vector<Json> pool;
-    for (const Json& record : events::between_round_event_catalog(selected_character_id)) {
-        const Json fit = events::sanitize_event_for_mode(record, game_mode);
-        if (!is_empty_record(fit)) pool.push_back(_difficulty_adjust_event_weight(fit));
+    const std::vector<Json>& catalog = events::between_round_event_catalog(selected_character_id);
+    pool.reserve(catalog.size() + 5);
+    for (const Json& record : catalog) {
+        Json fit = events::sanitize_event_for_mode(record, game_mode);
+        if (!is_empty_record(fit)) pool.push_back(_difficulty_adjust_event_weight(std::move(fit)));
     }
-    const Json stall = events::sanitize_event_for_mode(_travelling_merchant_event("random"), game_mode);
-    if (!is_empty_record(stall)) pool.push_back(_difficulty_adjust_event_weight(stall));
+    Json stall = events::sanitize_event_for_mode(_travelling_merchant_event("random"), game_mode);
+    if (!is_empty_record(stall)) pool.push_back(_difficulty_adjust_event_weight(std::move(stall)));
     for (const Json& record : _difficulty_pressure_event_catalog()) {
-        const Json fit = events::sanitize_event_for_mode(record, game_mode);
-        if (!is_empty_record(fit)) pool.push_back(fit);
+        Json fit = events::sanitize_event_for_mode(record, game_mode);
+        if (!is_empty_record(fit)) pool.push_back(std::move(fit));
     }
     return pool;
 }
@@ -179,9 +182,9 @@ int64_t ScratchGame::_event_weight(const Json& event) const {
 double ScratchGame::_event_pacing_multiplier(const Json& event) const {
     int64_t support = 0;
     int64_t risk = 0;
-    for (const Json& choice : jarray(event, "choices")) {
+    for (const Json& choice : jarray_view(event, "choices")) {
         if (!choice.is_object()) continue;
-        const Json effects = jobject(choice, "effects");
+        const Json& effects = jobject_view(choice, "effects");
         if (jint(effects, "gold") > 0) support += 2;
         if (jint(effects, "debt_extra") < 0) support += 2;
         if (jint(effects, "stage_points") > 0 || jhas(effects, "item") || jhas(effects, "items") ||
@@ -214,9 +217,9 @@ bool ScratchGame::_is_black_market_ears_event(const Json& event) const {
          {"merchant", "item", "discard", "broker", "relic", "stall", "box", "tool", "inventory"}) {
         if (contains(id, word)) return true;
     }
-    for (const Json& choice : jarray(event, "choices")) {
+    for (const Json& choice : jarray_view(event, "choices")) {
         if (!choice.is_object()) continue;
-        const Json effects = jobject(choice, "effects");
+        const Json& effects = jobject_view(choice, "effects");
         for (const char* key : {"item", "items", "poker_cards", "poker_special_cards", "poker_remove_cards",
                                 "mahjong_cards", "mahjong_remove_tiles"}) {
             if (jhas(effects, key)) return true;
@@ -234,7 +237,7 @@ bool ScratchGame::_can_apply_event_choice(const Json& /*choice*/) const {
 }
 
 int64_t ScratchGame::_choice_gold_shortage(const Json& choice) const {
-    const int64_t after = saturating_add(gold, jint(jobject(choice, "effects"), "gold"));
+    const int64_t after = saturating_add(gold, jint(jobject_view(choice, "effects"), "gold"));
     // Negating the smallest integer would wrap; the subtraction stops at the top instead.
     return after < 0 ? saturating_sub(0, after) : 0;
 }

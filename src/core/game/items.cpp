@@ -88,11 +88,11 @@ constexpr const char* kEmptyFont = "#dce6ee";
 
 // ---- Catalog lookups -------------------------------------------------------
 
-std::vector<Json> ScratchGame::_item_catalog() const {
+const std::vector<Json>& ScratchGame::_item_catalog() const {
     return items::item_catalog();
 }
 
-Json ScratchGame::_item_data(std::string_view id) const {
+const Json& ScratchGame::_item_data(std::string_view id) const {
     return items::item_data(id);
 }
 

@@ -12,7 +12,7 @@
 
 namespace cindermoth {
 
-std::vector<Json> ScratchGame::_major_talent_catalog() const {
+const std::vector<Json>& ScratchGame::_major_talent_catalog() const {
     return catalogs::major_talent_catalog();
 }
 

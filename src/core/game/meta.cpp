@@ -8,11 +8,11 @@ int64_t ScratchGame::_meta_level(std::string_view id) const {
     return meta_upgrades.get(id, 0);
 }
 
-std::vector<Json> ScratchGame::_meta_catalog() const {
+const std::vector<Json>& ScratchGame::_meta_catalog() const {
     return catalogs::meta_catalog();
 }
 
-Json ScratchGame::_difficulty_config(std::string_view id) const {
+const Json& ScratchGame::_difficulty_config(std::string_view id) const {
     return catalogs::difficulty_config(id);
 }
 

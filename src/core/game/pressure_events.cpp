@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/data/event_catalog.h"
+#include "core/game/record_view.h"
 #include "core/game/scratch_game.h"
 
 namespace cindermoth {
@@ -25,21 +26,21 @@ int64_t scaled(int64_t weight, double factor) {
 
 int64_t ScratchGame::_event_pressure_score(const Json& event) const {
     int64_t score = 0;
-    for (const Json& choice : jarray(event, "choices")) {
+    for (const Json& choice : jarray_view(event, "choices")) {
         if (!choice.is_object()) continue;
-        const Json effects = jobject(choice, "effects");
+        const Json& effects = jobject_view(choice, "effects");
         if (jint(effects, "gold") < 0) score += 1;
         if (jint(effects, "debt_extra") > 0) score += 2;
         if (jint(effects, "loan") > 0 || jint(effects, "round_limit") < 0) score += 2;
-        const Json upgrades = jobject(effects, "upgrade");
+        const Json& upgrades = jobject_view(effects, "upgrade");
         if (jint(upgrades, "story_merchant_blackmark") > 0 || jint(upgrades, "story_loan_blacklist") > 0)
             score += 3;
     }
     return score;
 }
 
-Json ScratchGame::_difficulty_adjust_event_weight(const Json& event) const {
-    Json adjusted = event.is_object() ? event : Json::object();
+Json ScratchGame::_difficulty_adjust_event_weight(Json event) const {
+    Json adjusted = event.is_object() ? std::move(event) : Json::object();
     const int64_t r = std::clamp<int64_t>(_difficulty_rank(selected_difficulty), 0, 3);
     const auto index = static_cast<std::size_t>(r);
     int64_t weight = jint(adjusted, "weight", 100);

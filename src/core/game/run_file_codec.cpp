@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "core/game/scratch_game.h"
@@ -68,14 +71,51 @@ Found load_save_file(ConfigFile& out, const fs::path& path, std::uintmax_t max_b
     return Found::None;
 }
 
+namespace {
+
+// The text this thread last wrote to each save file. A run saves after every
+// round; while the main file still holds exactly those bytes it is ours and
+// readable, and reading it back costs a compare instead of a parse. Anything
+// else on disk (another copy's write, a damaged or foreign file) is checked
+// the full way. Per thread, so that game objects on several threads (the
+// simulator's tables) need no lock; a miss only means the full check.
+std::map<fs::path, std::string>& last_written() {
+    thread_local std::map<fs::path, std::string> texts;
+    return texts;
+}
+
+bool still_holds(const fs::path& path, const std::string& text) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    const auto size = fs::file_size(path, ec);
+    if (ec || size != text.size()) return false;
+    const std::optional<std::string> now = read_file(path);
+    return now && *now == text;
+}
+
+}  // namespace
+
 bool save_save_file(const ConfigFile& file, const fs::path& path, std::uintmax_t max_bytes,
                     std::initializer_list<std::string_view> sections, std::error_code* error) {
+    auto& memo = last_written();
+    const auto known = memo.find(path);
     std::error_code ec;
-    if (fs::exists(path, ec)) {
+    if (fs::exists(path, ec) && (known == memo.end() || !still_holds(path, known->second))) {
         ConfigFile probe;
         if (!load_if_ours(probe, path, max_bytes, sections)) set_aside_unreadable(path);
     }
-    return file.save(path, error);
+    // What stands at `path` now is either gone or read back as ours, so it may
+    // become the backup.
+    std::string text = file.serialize();
+    if (!write_file_atomic(path, text, /*keep_backup=*/true, error)) {
+        memo.erase(path);
+        return false;
+    }
+    // A game object keeps two files; a thread that has written many (a test
+    // suite's temporary folders) starts over rather than grow.
+    if (memo.size() >= 16 && known == memo.end()) memo.clear();
+    memo[path] = std::move(text);
+    return true;
 }
 
 int64_t clamp_int(int64_t value, int64_t lo, int64_t hi) { return std::clamp(value, lo, hi); }

@@ -305,7 +305,7 @@ public:
     void _on_reroll_pressed();
 
     // ---- Area: characters (characters.cpp) -------------------------------
-    std::vector<Json> _character_catalog() const;
+    const std::vector<Json>& _character_catalog() const;
     Json _character_by_id(std::string_view id) const;
     void _show_character_choice();
     void _select_character(const Json& character);
@@ -315,7 +315,7 @@ public:
     std::string _selected_character_start_line() const;
 
     // ---- Area: major talents (major_talents.cpp) -------------------------
-    std::vector<Json> _major_talent_catalog() const;
+    const std::vector<Json>& _major_talent_catalog() const;
     const std::vector<Json>& _major_talent_options();
     void _show_major_talent_choice();
     void _select_major_talent(const Json& talent);
@@ -505,7 +505,7 @@ public:
     void _open_stage_reward_intro_popup();
     std::string _stage_reward_intro_text() const;
     void _open_stage_reward_popup();
-    std::vector<Json> _stage_reward_catalog() const;
+    const std::vector<Json>& _stage_reward_catalog() const;
     void _buy_stage_reward(const Json& reward);
     void _finish_stage_reward_shop();
     void _start_poker_stage();
@@ -565,8 +565,8 @@ public:
 
     // ---- Area: meta upgrades lookup (meta.cpp) ----
     int64_t _meta_level(std::string_view id) const;
-    std::vector<Json> _meta_catalog() const;
-    Json _difficulty_config(std::string_view id) const;
+    const std::vector<Json>& _meta_catalog() const;
+    const Json& _difficulty_config(std::string_view id) const;
 
     // ---- Area: run file (run_file.cpp) -----------------------------------
     // True from a run's end (failure, cash-out, full clear) until the next run
@@ -600,10 +600,10 @@ public:
     void _open_first_talent_intro_popup();
 
     // ---- Area: talents (talents.cpp) -------------------------------------
-    std::vector<Json> _poker_talent_catalog() const;
-    std::vector<Json> _mahjong_talent_catalog() const;
+    const std::vector<Json>& _poker_talent_catalog() const;
+    const std::vector<Json>& _mahjong_talent_catalog() const;
     // The catalog of the current game_mode; any unknown mode is the digit table.
-    std::vector<Json> _talent_catalog() const;
+    const std::vector<Json>& _talent_catalog() const;
     // Copies of the talents now on offer, in catalog order.
     std::vector<Json> _available_talents() const;
     // The offers of one purchase: never a talent twice, never one at its max.
@@ -630,8 +630,8 @@ public:
     std::string _talent_lore_text(const Json& talent) const;
 
     // ---- Area: items and bag (items.cpp) ---------------------------------
-    std::vector<Json> _item_catalog() const;
-    Json _item_data(std::string_view id) const;
+    const std::vector<Json>& _item_catalog() const;
+    const Json& _item_data(std::string_view id) const;
     // The item's name, or its id when the catalog has none.
     std::string _item_name(std::string_view id) const;
     int64_t _item_base_value(std::string_view id) const;
@@ -707,7 +707,7 @@ public:
     // pressure_events.cpp: how hard a record leans on the player, and the
     // difficulty's reweighting and its own pressure events.
     int64_t _event_pressure_score(const Json& event) const;
-    Json _difficulty_adjust_event_weight(const Json& event) const;
+    Json _difficulty_adjust_event_weight(Json event) const;
     std::vector<Json> _difficulty_pressure_event_catalog() const;
 
     // ---- Area: discoveries and layer contracts (discoveries.cpp) ---------

@@ -294,7 +294,7 @@ void ScratchGame::_open_stage_reward_intro_popup() {
     ui.story_popup.visible = true;
 }
 
-std::vector<Json> ScratchGame::_stage_reward_catalog() const {
+const std::vector<Json>& ScratchGame::_stage_reward_catalog() const {
     return catalogs::stage_reward_catalog(game_mode);
 }
 

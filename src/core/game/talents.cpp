@@ -28,15 +28,15 @@ int64_t discounted(int64_t cost, double rate) {
 
 }  // namespace
 
-std::vector<Json> ScratchGame::_poker_talent_catalog() const {
+const std::vector<Json>& ScratchGame::_poker_talent_catalog() const {
     return catalogs::poker_talent_catalog();
 }
 
-std::vector<Json> ScratchGame::_mahjong_talent_catalog() const {
+const std::vector<Json>& ScratchGame::_mahjong_talent_catalog() const {
     return catalogs::mahjong_talent_catalog();
 }
 
-std::vector<Json> ScratchGame::_talent_catalog() const {
+const std::vector<Json>& ScratchGame::_talent_catalog() const {
     if (game_mode == "poker") return _poker_talent_catalog();
     if (game_mode == "mahjong") return _mahjong_talent_catalog();
     return catalogs::scratch_talent_catalog();
