@@ -540,8 +540,16 @@ void ScratchGame::_auto_save_run() {
     ConfigFile file;
     const Json data = _run_save_data();
     for (auto it = data.begin(); it != data.end(); ++it) file.set_value("run", it.key(), it.value());
-    // A failed write is not the player's concern; the next save point tries again.
-    save_files::save_save_file(file, RUN_SAVE_PATH(), save_files::kMaxRunFileBytes, kRunSections);
+    // A failed write is said once; the next save point tries again.
+    std::error_code error;
+    if (!save_files::save_save_file(file, RUN_SAVE_PATH(), save_files::kMaxRunFileBytes, kRunSections, &error) &&
+        !error) {
+        error = std::make_error_code(std::errc::io_error);
+    }
+    _note_save_outcome(SaveSlot::Run, error);
+    // Progress whose last write failed is written again with the run, so
+    // what memory holds reaches the disk as soon as the disk takes it.
+    if (!error && save_failed_[static_cast<std::size_t>(SaveSlot::Progress)]) _save_progress();
 }
 
 bool ScratchGame::_has_run_save() const {
@@ -567,6 +575,8 @@ void ScratchGame::_clear_run_save() {
     std::filesystem::path tmp = RUN_SAVE_PATH();
     tmp += ".tmp";
     remove_file(tmp);
+    // No run file is wanted any more, so a write of it that failed is moot.
+    _note_save_outcome(SaveSlot::Run, {});
 }
 
 void ScratchGame::_mark_run_over() {
