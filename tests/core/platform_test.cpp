@@ -14,6 +14,7 @@
 #include "core/platform/rng.h"
 #include "core/platform/saturating.h"
 #include "core/platform/utf8.h"
+#include "save_faults.h"
 #include "test_support.h"
 
 namespace cindermoth {
@@ -247,16 +248,8 @@ TEST(Saturating, StopsAtTheEndsInsteadOfWrapping) {
 namespace cindermoth {
 namespace {
 
+using testing::SaveStepHookGuard;
 using testing::TempDir;
-
-// Runs `hook` before each save step for the life of the guard.
-class SaveStepHookGuard {
-public:
-    explicit SaveStepHookGuard(SaveStepHook hook) { set_save_step_hook(std::move(hook)); }
-    ~SaveStepHookGuard() { set_save_step_hook(nullptr); }
-    SaveStepHookGuard(const SaveStepHookGuard&) = delete;
-    SaveStepHookGuard& operator=(const SaveStepHookGuard&) = delete;
-};
 
 std::string read_all(const std::filesystem::path& p) { return read_file(p).value_or("<unreadable>"); }
 

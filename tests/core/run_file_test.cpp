@@ -348,6 +348,64 @@ TEST(RunFile, TicketHasTheTablesCellCountWithinTheBoard) {
     }
 }
 
+TEST(RunFile, LevelsStayWithinWhatPlayCanProduce) {
+    const struct {
+        const char* key;  // upgrade_levels, stage_talent_upgrades, ...
+        const char* id;
+        int64_t stored;
+        int64_t expected;
+    } cases[] = {
+        {"upgrade_levels", "relic_winner_chip", -1, 0},
+        {"upgrade_levels", "relic_winner_chip", -999, 0},
+        {"upgrade_levels", "relic_winner_chip", 5, 1},  // a contract is signed once
+        {"upgrade_levels", "merchant_bonus", -3, 0},
+        {"upgrade_levels", "reroll", 40, 40},
+        {"upgrade_levels", "mahjong_extra_tile_5", -2, -2},  // tiles taken out of the wall
+        {"upgrade_levels", "mahjong_extra_tile_5", -50, -4},
+        {"stage_talent_upgrades", "ticket_discount", 5, 3},
+        {"stage_talent_upgrades", "ticket_discount", 999, 3},
+        {"stage_talent_upgrades", "ticket_discount", -2, 0},
+        {"stage_talent_upgrades", "stage_free_talent_buys", 9, 2},
+        {"stage_talent_upgrades", "stage_speculator_trick", 7, 1},
+        {"paid_talent_upgrades", "reroll", -1, 0},
+        {"poker_round_bonus_upgrades", "poker_item_pair_chip", -1, 0},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        ScratchGame g(dir.path());
+        write_text(g.RUN_SAVE_PATH(), std::string("[run]\ngame_mode=\"scratch\"\nround_index=3\ngold=100\n") +
+                                          c.key + "={\"" + c.id + "\":" + std::to_string(c.stored) + "}\n");
+        ASSERT_TRUE(g._load_run_save()) << c.key << " " << c.id;
+        const std::string key = c.key;
+        const LevelMap& levels = key == "upgrade_levels"          ? g.upgrade_levels
+                                 : key == "stage_talent_upgrades" ? g.stage_talent_upgrades
+                                 : key == "paid_talent_upgrades"  ? g.paid_talent_upgrades
+                                                                  : g.poker_round_bonus_upgrades;
+        EXPECT_EQ(levels.get(c.id), c.expected) << c.key << " " << c.id << " " << c.stored;
+    }
+}
+
+TEST(RunFile, NoTicketPaysThePlayer) {
+    // Levels a file cannot hold, set in memory: the price still stops at nothing.
+    TempDir dir;
+    ScratchGame g(dir.path());
+    for (int64_t relic : {int64_t{-1}, int64_t{-999}}) {
+        g.upgrade_levels.set("relic_winner_chip", relic);
+        for (int64_t round = 1; round <= 30; ++round) EXPECT_GE(g._ticket_price_for_round(round), 0) << relic;
+    }
+    g.upgrade_levels.clear();
+    // From a file, the discount at its maximum leaves the ticket its price.
+    write_text(g.RUN_SAVE_PATH(), "[run]\nstage_talent_upgrades={\"ticket_discount\":999}\n"
+                                  "upgrade_levels={\"relic_winner_chip\":-999}\n");
+    ASSERT_TRUE(g._load_run_save());
+    ScratchGame played(dir.path());
+    played.stage_talent_upgrades.set("ticket_discount", 3);
+    for (int64_t round = 2; round <= 20; ++round) {
+        EXPECT_EQ(g._ticket_price_for_round(round), played._ticket_price_for_round(round)) << round;
+        EXPECT_GT(g._ticket_price_for_round(round), 0) << round;
+    }
+}
+
 TEST(RunFile, UnreadableFilesChangeNothing) {
     const char* names[] = {"run_garbage.cfg", "run_truncated.cfg", "run_deep.cfg", "run_binary.cfg",
                            "run_empty.cfg", "run_foreign.cfg"};

@@ -116,8 +116,14 @@ void ScratchGame::_save_progress() {
     file.set_value("settings", "fast_story_default", settings_fast_story_default);
     file.set_value("settings", "low_effects", settings_low_effects);
     file.set_value("settings", "high_contrast", settings_high_contrast);
-    // A failed write is not the player's concern: the values stay in memory.
-    save_files::save_save_file(file, SAVE_PATH(), save_files::kMaxProgressFileBytes, kProgressSections);
+    // A failed write keeps the values in memory; the player hears of it once.
+    std::error_code error;
+    if (!save_files::save_save_file(file, SAVE_PATH(), save_files::kMaxProgressFileBytes, kProgressSections,
+                                    &error) &&
+        !error) {
+        error = std::make_error_code(std::errc::io_error);
+    }
+    _note_save_outcome(SaveSlot::Progress, error);
 }
 
 int64_t ScratchGame::_meta_cost(const Json& upgrade) const {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/data/catalogs.h"
 #include "core/data/items.h"
 #include "core/game/run_file_codec.h"
 #include "core/game/scratch_game.h"
@@ -325,6 +326,46 @@ void bound_levels(LevelMap& map, int64_t lo, int64_t hi) {
     for (auto& [key, level] : map) level = clamp_int(level, lo, hi);
 }
 
+// Copies of one tile a plain wall holds; taking tiles out goes no lower.
+constexpr int64_t kWallCopiesPerTile = 4;
+
+// The range play can bring a run's effect level to. Levels only ever rise,
+// except the extra copies of a wall tile, which removal takes below zero.
+// The common relics come from the layer contracts alone, and a contract
+// already held is never offered again.
+std::pair<int64_t, int64_t> run_level_range(std::string_view id) {
+    if (id.starts_with("mahjong_extra_tile_")) return {-kWallCopiesPerTile, kMaxDeckCopies};
+    if (id.starts_with("relic_")) return {0, 1};
+    return {0, kMaxLevel};
+}
+
+// A stage's levels: stage rewards are bought up to their record's maximum,
+// and each stage contract is signed at most once.
+std::pair<int64_t, int64_t> stage_level_range(std::string_view id) {
+    static const LevelMap maxima = [] {
+        LevelMap out;
+        // The card table's shop sells every reward there is.
+        for (const Json& record : catalogs::stage_reward_catalog("poker")) {
+            out.set(jtext(record, "id"), std::max<int64_t>(0, jint(record, "max")));
+        }
+        for (const char* contract : {"stage_trinity_apostle", "stage_arrogance", "stage_operator",
+                                     "stage_speculator_trick", "stage_butterfly_dream", "stage_uniformity"}) {
+            out.set(contract, 1);
+        }
+        return out;
+    }();
+    if (const int64_t* max = maxima.ptr(id)) return {0, *max};
+    return {0, kMaxLevel};
+}
+
+template <class Range>
+void bound_levels_by(LevelMap& map, Range range) {
+    for (auto& [id, level] : map) {
+        const auto [lo, hi] = range(id);
+        level = clamp_int(level, lo, hi);
+    }
+}
+
 void keep_card_keys(LevelMap& map, bool special, int64_t lo, int64_t hi) {
     LevelMap kept;
     for (const auto& [key, count] : map) {
@@ -375,15 +416,14 @@ void bound_run_values(ScratchGame& g) {
     g.poker_mark_rank = clamp_int(g.poker_mark_rank, 0, ScratchGame::POKER_RANK_MAX);
     if (!g.poker_favored_suit.empty() && !is_suit(g.poker_favored_suit)) g.poker_favored_suit.clear();
 
-    bound_levels(g.upgrade_levels, -kMaxLevel, kMaxLevel);
-    bound_levels(g.paid_talent_upgrades, -kMaxLevel, kMaxLevel);
-    bound_levels(g.stage_talent_upgrades, -kMaxLevel, kMaxLevel);
-    // Extra cells are added to the table's own count: a negative level would
-    // leave a ticket with no cells at all.
-    if (auto* extra = g.stage_talent_upgrades.ptr("stage_speculator_trick")) {
-        *extra = clamp_int(*extra, 0, ScratchGame::MAX_CELL_COUNT);
-    }
-    bound_levels(g.poker_round_bonus_upgrades, -kMaxLevel, kMaxLevel);
+    // Each level within what play can produce: a relic below zero would make
+    // tickets pay the player, a discount past its maximum make them free, and a
+    // negative extra-cell level leave a ticket with no cells at all.
+    bound_levels_by(g.upgrade_levels, run_level_range);
+    bound_levels_by(g.stage_talent_upgrades, stage_level_range);
+    // Counts of what was bought or used: never below none.
+    bound_levels(g.paid_talent_upgrades, 0, kMaxLevel);
+    bound_levels(g.poker_round_bonus_upgrades, 0, kMaxLevel);
     bound_levels(g.event_seen_counts, 0, kMaxCount);
 
     LevelMap items;
@@ -540,8 +580,16 @@ void ScratchGame::_auto_save_run() {
     ConfigFile file;
     Json data = _run_save_data();
     for (auto it = data.begin(); it != data.end(); ++it) file.set_value("run", it.key(), std::move(it.value()));
-    // A failed write is not the player's concern; the next save point tries again.
-    save_files::save_save_file(file, RUN_SAVE_PATH(), save_files::kMaxRunFileBytes, kRunSections);
+    // A failed write is said once; the next save point tries again.
+    std::error_code error;
+    if (!save_files::save_save_file(file, RUN_SAVE_PATH(), save_files::kMaxRunFileBytes, kRunSections, &error) &&
+        !error) {
+        error = std::make_error_code(std::errc::io_error);
+    }
+    _note_save_outcome(SaveSlot::Run, error);
+    // Progress whose last write failed is written again with the run, so
+    // what memory holds reaches the disk as soon as the disk takes it.
+    if (!error && save_failed_[static_cast<std::size_t>(SaveSlot::Progress)]) _save_progress();
 }
 
 bool ScratchGame::_has_run_save() const {
@@ -567,6 +615,8 @@ void ScratchGame::_clear_run_save() {
     std::filesystem::path tmp = RUN_SAVE_PATH();
     tmp += ".tmp";
     remove_file(tmp);
+    // No run file is wanted any more, so a write of it that failed is moot.
+    _note_save_outcome(SaveSlot::Run, {});
 }
 
 void ScratchGame::_mark_run_over() {

@@ -563,6 +563,16 @@ public:
     // Buys one level when it is affordable and below the upgrade's maximum.
     void _buy_meta_upgrade(const Json& upgrade);
 
+    // ---- Area: saving (saving.cpp) ---------------------------------------
+    // Which file a write was for. A failed write keeps the values in memory and
+    // is said once; the first write that works again after it is said once too.
+    enum class SaveSlot { Progress = 0, Run = 1 };
+    void _note_save_outcome(SaveSlot slot, const std::error_code& error);
+    bool _save_failing() const;
+    // "进度暂时无法保存：…" with the reason in the player's words.
+    static std::string _save_failure_text(const std::error_code& error);
+    static constexpr const char* SAVE_RECOVERED_TEXT = "进度又能保存了";
+
     // ---- Area: meta upgrades lookup (meta.cpp) ----
     int64_t _meta_level(std::string_view id) const;
     const std::vector<Json>& _meta_catalog() const;
@@ -1125,7 +1135,11 @@ public:
                                                 const std::string& font, int64_t font_size) const;
 
 private:
+    void _say_save_status(const std::string& text);
+
     std::filesystem::path data_dir_;
+    // Whether the latest write of each file (SaveSlot) failed.
+    std::array<bool, 2> save_failed_{};
     std::deque<std::function<void()>> deferred_;
 };
 

@@ -348,7 +348,8 @@ int64_t ScratchGame::_ticket_price_for_round(int64_t round) const {
         const double factor = 1.0 - 0.2 * static_cast<double>(discount);
         price = std::max<int64_t>(0, clamp_to_int64(std::floor(static_cast<double>(price) * factor)));
     }
-    return price;
+    // A ticket is never paid for the player, whatever the levels say.
+    return std::max<int64_t>(0, price);
 }
 
 void ScratchGame::_next_round() {

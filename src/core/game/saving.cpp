@@ -1,0 +1,59 @@
+// Whether the save files could be written, said to the player. A write that
+// fails is no reason to stop playing: the values stay in memory and the next
+// save point tries again. But a player who keeps earning 命运碎片 on a full
+// disk must hear of it once, and once more when saving works again.
+
+#include <algorithm>
+#include <cerrno>
+
+#include "core/game/scratch_game.h"
+
+namespace cindermoth {
+
+std::string ScratchGame::_save_failure_text(const std::error_code& error) {
+    const char* reason = "写入存档时出错";
+    switch (error.value()) {
+        case ENOSPC:
+        case EDQUOT:
+            reason = "磁盘空间不足";
+            break;
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            reason = "存档文件夹不能写入";
+            break;
+        case ENOENT:
+        case ENOTDIR:
+            reason = "找不到存档文件夹";
+            break;
+        default:
+            break;
+    }
+    return std::string("进度暂时无法保存：") + reason + "。这局照常进行，下次存档时会再试";
+}
+
+bool ScratchGame::_save_failing() const {
+    return std::any_of(save_failed_.begin(), save_failed_.end(), [](bool failed) { return failed; });
+}
+
+void ScratchGame::_note_save_outcome(SaveSlot slot, const std::error_code& error) {
+    const bool was_failing = _save_failing();
+    save_failed_[static_cast<std::size_t>(slot)] = static_cast<bool>(error);
+    const bool failing = _save_failing();
+    if (failing && !was_failing) {
+        _say_save_status(_save_failure_text(error));
+    } else if (was_failing && !failing) {
+        _say_save_status(SAVE_RECOVERED_TEXT);
+    }
+}
+
+void ScratchGame::_say_save_status(const std::string& text) {
+    _set_log(text);
+    // The log line sits on the table; in the menus the line goes under the
+    // column, once the handler that saved has redrawn it.
+    defer([this, text] {
+        if (ui.menu_panel.visible) ui.menu_options.add(_menu_label(text, 13, "#e8b25c"));
+    });
+}
+
+}  // namespace cindermoth

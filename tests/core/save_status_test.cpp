@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "core/game/scratch_game.h"
+#include "save_faults.h"
+#include "test_support.h"
+
+namespace cindermoth {
+namespace {
+
+using testing::SaveStepHookGuard;
+using testing::TempDir;
+
+std::error_code err(int e) { return {e, std::generic_category()}; }
+
+// A round on the table, so that the run's save points write.
+void sit_at_table(ScratchGame& g) {
+    g.ui.game_root.visible = true;
+    g.ui.menu_panel.visible = false;
+    g.game_mode = "scratch";
+    g.cell_values = {1, 2, 3, 4, 5, 6};
+}
+
+TEST(SaveStatus, AFailedSaveIsSaidOnceAndItsRecoveryOnce) {
+    TempDir dir;
+    ScratchGame g(dir.path());
+    sit_at_table(g);
+    int fault = ENOSPC;
+    SaveStepHookGuard guard([&](SaveStep step) { return step == SaveStep::Write ? fault : 0; });
+
+    g.meta_points = 66;
+    g._save_progress();
+    const std::string said = g.ui.log_label.text;
+    EXPECT_EQ(said, ScratchGame::_save_failure_text(err(ENOSPC)));
+    EXPECT_NE(said.find("进度暂时无法保存：磁盘空间不足"), std::string::npos) << said;
+
+    // Further failures, of either file, are not said again.
+    g._set_log("揭开了一格");
+    g.meta_points = 70;
+    g._save_progress();
+    g._auto_save_run();
+    EXPECT_EQ(g.ui.log_label.text, "揭开了一格");
+    EXPECT_EQ(g.meta_points, 70);  // memory keeps what the disk refused
+
+    // The disk takes writes again: the next save point writes the run, the
+    // progress that failed goes with it, and the recovery is said once.
+    fault = 0;
+    g._auto_save_run();
+    EXPECT_EQ(g.ui.log_label.text, ScratchGame::SAVE_RECOVERED_TEXT);
+    ScratchGame restarted(dir.path());
+    restarted._load_progress();
+    EXPECT_EQ(restarted.meta_points, 70);
+    EXPECT_TRUE(restarted._has_run_save());
+    g._set_log("下一份命契");
+    g._save_progress();
+    g._auto_save_run();
+    EXPECT_EQ(g.ui.log_label.text, "下一份命契");
+}
+
+TEST(SaveStatus, RecoveryWaitsForEveryFileThatFailed) {
+    TempDir dir;
+    ScratchGame g(dir.path());
+    sit_at_table(g);
+    bool failing = true;
+    SaveStepHookGuard guard([&](SaveStep step) { return failing && step == SaveStep::Rename ? EROFS : 0; });
+    g._auto_save_run();
+    EXPECT_NE(g.ui.log_label.text.find("存档文件夹不能写入"), std::string::npos) << g.ui.log_label.text;
+    failing = false;
+    g._set_log("");
+    g._save_progress();  // the progress file works, the run file is still behind
+    EXPECT_EQ(g.ui.log_label.text, "");
+    g._auto_save_run();
+    EXPECT_EQ(g.ui.log_label.text, ScratchGame::SAVE_RECOVERED_TEXT);
+}
+
+TEST(SaveStatus, InTheMenusTheLineStandsUnderTheColumn) {
+    TempDir dir;
+    ScratchGame g(dir.path());
+    g._show_menu();
+    g.run_deferred();
+    SaveStepHookGuard guard([](SaveStep step) { return step == SaveStep::Sync ? EIO : 0; });
+    // A settings toggle saves first and redraws the menu after.
+    g._show_settings_menu();
+    g.settings_music_enabled = !g.settings_music_enabled;
+    g._refresh_settings_menu();
+    g.run_deferred();
+    ASSERT_FALSE(g.ui.menu_options.entries.empty());
+    EXPECT_EQ(g.ui.menu_options.entries.back().text, ScratchGame::_save_failure_text(err(EIO)));
+    // Said once: the next redraw does not bring it back.
+    g._refresh_settings_menu();
+    g.run_deferred();
+    EXPECT_NE(g.ui.menu_options.entries.back().text, ScratchGame::_save_failure_text(err(EIO)));
+}
+
+}  // namespace
+}  // namespace cindermoth
