@@ -366,7 +366,8 @@ int64_t PrizeRules::prize(const Card* cards, std::size_t size) const {
             if (pair_chip_ > 0) mult *= 1.2;
         }
         if (kind == Kind::straight || kind == Kind::straight_flush) {
-            mult += 0.6 * static_cast<double>(straight_) + 0.15 * static_cast<double>(straight_growth_lvl_);
+            mult += 0.6 * static_cast<double>(straight_);
+            mult += 0.15 * static_cast<double>(straight_growth_lvl_);
             if (straight_chip_ > 0) mult *= 1.2;
         }
         if (kind == Kind::flush || kind == Kind::straight_flush) {
@@ -429,11 +430,15 @@ int64_t PrizeRules::prize(const Card* cards, std::size_t size) const {
     }
     if (same_stipend_ > 0 && max_same >= 3) fixed_bonus += 80 * same_stipend_ * (max_same - 2);
     if (kind == Kind::pair || kind == Kind::same) {
-        mult += 0.35 * d(pair_) + 0.15 * d(pair_bonus_) + static_cast<double>(pair_growth_) / 100.0;
+        // One term at a time, left to right, as the full score adds them.
+        mult += 0.35 * d(pair_);
+        mult += 0.15 * d(pair_bonus_);
+        mult += static_cast<double>(pair_growth_) / 100.0;
         if (pair_chip) mult *= 1.2;
     }
     if (kind == Kind::chain_pair) {
-        mult += 0.8 * d(chain_pair_) + 0.25 * d(pair_);
+        mult += 0.8 * d(chain_pair_);
+        mult += 0.25 * d(pair_);
         if (pair_chip) mult *= 1.2;
     }
     if (kind == Kind::straight || kind == Kind::straight_flush) {
@@ -451,8 +456,9 @@ int64_t PrizeRules::prize(const Card* cards, std::size_t size) const {
         if (flush_chip_ > 0) mult *= 1.2;
     }
     if (kind == Kind::same) {
-        mult +=
-            0.25 * d(same_bonus_) + 0.15 * d(same_growth_lvl_) + static_cast<double>(same_growth_) / 100.0;
+        mult += 0.25 * d(same_bonus_);
+        mult += 0.15 * d(same_growth_lvl_);
+        mult += static_cast<double>(same_growth_) / 100.0;
     }
     if (split_pair_ > 0 && pairs >= 2 &&
         (kind == Kind::pair || kind == Kind::chain_pair || kind == Kind::same)) {
