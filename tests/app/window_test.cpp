@@ -493,6 +493,46 @@ TEST_F(WindowTest, ThePayoutBreakdownOpensFromTheResultTextOrItsMargin) {
     Shot("payout_breakdown");
 }
 
+// The program quit at the rest screen and started again: 续局 in the new
+// window brings back the result panel, and a press on it opens the saved
+// breakdown of the last settlement.
+TEST_F(WindowTest, AResumeInANewProgramStillOpensTheLastPayoutBreakdown) {
+    StartRun();
+    for (int i = 0; i < game()._active_cell_count(); ++i) {
+        if (window->cell(i)->isEnabled()) QTest::mouseClick(window->cell(i), Qt::LeftButton);
+    }
+    ASSERT_TRUE(window->collect_button()->isEnabled());
+    QTest::mouseClick(window->collect_button(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(game().shop_active);
+    const std::size_t rows = game().payout_breakdown_entries.size();
+    ASSERT_GT(rows, 0u);
+
+    window.reset();  // quitting waits for the last save
+    window = std::make_unique<MainWindow>(dir.path().toStdString());
+    testing::seed_run(window->game());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    SkinButton* resume = find_button(*window, "续局");
+    ASSERT_NE(resume, nullptr);
+    QTest::mouseClick(resume, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(game().shop_active);
+    game()._close_story_popup();  // an event waiting at the rest
+    window->sync();
+
+    ASSERT_TRUE(window->result_panel()->isVisible());
+    EXPECT_TRUE(window->result_label()->text().endsWith("点击查看灵印明细"))
+        << window->result_label()->text().toStdString();
+    QWidget* label = window->result_label();
+    QTest::mousePress(label, Qt::LeftButton, {}, label->rect().center());
+    EXPECT_TRUE(window->status_popup().overlay->isVisible());
+    EXPECT_EQ(window->status_popup().title->text(), "灵印明细");
+    EXPECT_EQ(game().ui.status_popup.content.entries.size(), rows);
+    QTest::mouseRelease(label, Qt::LeftButton, {}, label->rect().center());
+    Shot("payout_breakdown_resumed");
+}
+
 TEST_F(WindowTest, EntriesSharingARowKeyStandOnOneLine) {
     Column& menu = game().ui.menu_options;
     menu.clear();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,69 @@ TEST_F(Events, RandomUpgradePickTakesOnlyRealIds) {
         levels += g.upgrade_levels.get(id);
     }
     EXPECT_EQ(levels, 2);
+}
+
+// The choice's own sentence lists the pool; the log then names what came,
+// in the order drawn, as the talents popup names it. Seeds of the shared
+// source cover every entry of the pool.
+TEST_F(Events, ARandomPickNamesWhatItDrew) {
+    const std::vector<std::pair<std::string, std::string>> pool = {
+        {"merchant_hint_small", "台边小消息"},
+        {"next_reroll", "下回合多一次重拓"},
+        {"next_peek", "下回合多偷看1格"},
+        {"pair_bonus", "对子收藏家"},
+    };
+    Json ids = Json::array();
+    for (const auto& [id, name] : pool) ids.push_back(id);
+    const std::string sentence = "支付35灵印，随机获得一门小技：报价、下回合重拓、偷看或对子。";
+    // What rose since the snapshot: the levels and the two boons.
+    const auto drawn = [&](const LevelMap& levels, int64_t peeks, int64_t rerolls) {
+        std::vector<std::string> names;
+        for (const auto& [id, name] : pool) {
+            const bool came = id == "next_reroll"  ? g.next_round_reroll_bonus > rerolls
+                              : id == "next_peek" ? g.next_round_peek_bonus > peeks
+                                                  : g.upgrade_levels.get(id) > levels.get(id);
+            if (came) names.push_back(name);
+        }
+        return names;
+    };
+    std::set<std::string> seen;
+    for (const int64_t count : {1, 2}) {
+        for (uint64_t seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE(::testing::Message() << "count " << count << ", seed " << seed);
+            g.gold = 100;
+            g.between_round_event_resolved = false;
+            put(event("table_lot_box",
+                      {choice("花35灵印抽一签",
+                              {{"gold", -35}, {"random_upgrade_pool", ids}, {"random_upgrade_count", count}},
+                              sentence)},
+                      "签匣小技"));
+            seed_global_random(seed);
+            const LevelMap levels = g.upgrade_levels;
+            const int64_t peeks = g.next_round_peek_bonus;
+            const int64_t rerolls = g.next_round_reroll_bonus;
+            g.press(popup_button("花35灵印抽一签")->action);
+            const std::vector<std::string> names = drawn(levels, peeks, rerolls);
+            ASSERT_EQ(names.size(), static_cast<std::size_t>(count));
+            seen.insert(names.begin(), names.end());
+            const std::string head = "签匣小技" + sentence + "抽到：";
+            const std::string& log = g.ui.log_label.text;
+            if (count == 1) {
+                EXPECT_EQ(log, head + names[0] + "。");
+            } else {
+                EXPECT_TRUE(log == head + names[0] + "、" + names[1] + "。" ||
+                            log == head + names[1] + "、" + names[0] + "。")
+                    << log;
+            }
+        }
+    }
+    EXPECT_EQ(seen.size(), pool.size());
+
+    // A choice without a random pick says only its own sentence.
+    g.between_round_event_resolved = false;
+    put(event("lost_purse", {choice("交给账房", {{"gold", 15}}, "获得15灵印。")}, "失物"));
+    g.press(popup_button("交给账房")->action);
+    EXPECT_EQ(g.ui.log_label.text, "失物获得15灵印。");
 }
 
 TEST_F(Events, TileCounterAddsRemovesAndIgnoresBadCodes) {

@@ -83,6 +83,7 @@ void ScratchGame::_apply_between_round_event_effects(const Json& choice) {
     if (jint(effects, "borrow_to_limit") > 0) _borrow_to_loan_limit_quiet();
 
     // The random pick shuffles on the process-wide source, not the run's rng.
+    random_upgrade_picks.clear();
     std::vector<std::string> pool;
     for (const Json& entry : jarray(effects, "random_upgrade_pool")) {
         if (entry.is_string() && !entry.get<std::string>().empty()) pool.push_back(entry.get<std::string>());
@@ -94,6 +95,7 @@ void ScratchGame::_apply_between_round_event_effects(const Json& choice) {
             static_cast<std::size_t>(std::min<int64_t>(wanted, static_cast<int64_t>(pool.size())));
         for (std::size_t i = 0; i < taken; ++i) {
             const std::string& id = pool[i];
+            random_upgrade_picks.push_back(id);
             if (id == "next_peek") {
                 next_round_peek_bonus = saturating_add(next_round_peek_bonus, 1);
             } else if (id == "next_reroll") {

@@ -18,6 +18,25 @@ namespace cindermoth {
 
 namespace {
 
+// A choice that draws talents at random names what came, after its own
+// sentence that lists the pool: "抽到：台边小消息、对子收藏家。"
+std::string drawn_line(const ScratchGame& g) {
+    if (g.random_upgrade_picks.empty()) return {};
+    std::string names;
+    for (const std::string& id : g.random_upgrade_picks) {
+        if (!names.empty()) names += "、";
+        // The two boons for the next round are no talents and have no record.
+        if (id == "next_peek") {
+            names += "下回合多偷看1格";
+        } else if (id == "next_reroll") {
+            names += "下回合多一次重拓";
+        } else {
+            names += jtext(g._upgrade_data(id), "name", id);
+        }
+    }
+    return "抽到：" + names + "。";
+}
+
 bool is_empty_record(const Json& record) {
     return !record.is_object() || record.empty();
 }
@@ -270,7 +289,7 @@ void ScratchGame::_choose_between_round_event(const Json& choice) {
     _close_story_popup();
     _apply_between_round_event_effects(choice);
 
-    std::string log = title + result;
+    std::string log = title + result + drawn_line(*this);
     if (!pending_item_overflow_notice.empty()) {
         log += "\n" + pending_item_overflow_notice;
         pending_item_overflow_notice.clear();

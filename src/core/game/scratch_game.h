@@ -152,6 +152,8 @@ public:
     // ---- Items and next-round bonuses ------------------------------------
     LevelMap item_inventory;
     std::string pending_item_overflow_notice;  // transient
+    // What the last random talent pick drew, in draw order, for the log line.
+    std::vector<std::string> random_upgrade_picks;  // transient
     std::string discard_confirm_item_id;       // transient
     double item_offer_bonus = 0.0;
     int64_t item_gold_dust_bonus = 0;
