@@ -59,25 +59,6 @@ protected:
         seed_global_random(20261231);
         game().rng.set_seed(20261231);
     }
-    void reach_first_ticket() {
-        game().settings_fast_story_default = true;
-        go(Action::with_id("_start_game", "easy"));
-        for (int step = 0; step < 40 && !(window->board_panel()->isVisible() && !game().shop_active); ++step) {
-            close_overlays();
-            if (window->board_panel()->isVisible()) break;
-            SkinButton* first = nullptr;
-            for (SkinButton* b : window->shop_options()->findChildren<SkinButton*>()) {
-                if (b->isVisible() && b->isEnabled()) {
-                    first = b;
-                    break;
-                }
-            }
-            ASSERT_NE(first, nullptr);
-            click(first);
-        }
-        close_overlays();
-        ASSERT_TRUE(window->board_panel()->isVisible());
-    }
     void resize_to(QSize size) {
         window->resize(size);
         settle();

@@ -208,6 +208,29 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton);
         settle();
     }
+    // From the front door to the first ticket, taking the first offer of
+    // every opening choice.
+    void reach_first_ticket() {
+        game().settings_fast_story_default = true;
+        game().rng.set_seed(20261231);
+        go(Action::with_id("_start_game", "easy"));
+        for (int step = 0; step < 40 && !(window->board_panel()->isVisible() && !game().shop_active); ++step) {
+            close_overlays();
+            if (window->board_panel()->isVisible()) break;
+            SkinButton* first = nullptr;
+            for (SkinButton* b : window->shop_options()->findChildren<SkinButton*>()) {
+                if (b->isVisible() && b->isEnabled()) {
+                    first = b;
+                    break;
+                }
+            }
+            ASSERT_NE(first, nullptr);
+            click(first);
+        }
+        close_overlays();
+        ASSERT_TRUE(window->board_panel()->isVisible());
+    }
+
     void close_overlays() {
         for (int i = 0; i < 30; ++i) {
             QWidget* top = top_layer(*window);
