@@ -27,11 +27,6 @@
 namespace cindermoth::app {
 namespace {
 
-// The rectangle a widget covers on the real screen, through the page's scale.
-QRectF global_rect(const QWidget* w) {
-    return QRectF(w->mapToGlobal(QPointF(0, 0)), w->mapToGlobal(QPointF(w->width(), w->height())));
-}
-
 TEST(DesktopWindow, TheFirstWindowIsTheLargestPortraitThatFitsTheScreen) {
     const QMargins frame(4, 36, 4, 4);
     const QRect screens[] = {QRect(0, 0, 1366, 740), QRect(0, 27, 1280, 997), QRect(0, 0, 1920, 1040),
@@ -67,24 +62,14 @@ protected:
     // Every shown control of a part of the page, whole inside the window
     // without scrolling, and at the page's scale.
     void expect_in_view(QWidget* part, const std::string& where) {
-        const QRectF shown = global_rect(window->page_scroll()->viewport());
-        const QRectF win(window->mapToGlobal(QPointF(0, 0)), QSizeF(window->size()));
-        EXPECT_TRUE(win.adjusted(-1, -1, 1, 1).contains(shown)) << where;
-        for (SkinButton* b : part->findChildren<SkinButton*>()) {
-            if (!b->isVisible()) continue;
-            const QRectF r = global_rect(b);
-            EXPECT_TRUE(shown.adjusted(-1, -1, 1, 1).contains(r))
-                << where << ": \"" << b->text().toStdString() << "\" lies outside the window at " << r.top() << ".."
-                << r.bottom() << " of " << shown.top() << ".." << shown.bottom();
-        }
+        for (const std::string& fault : outside_view(*window, part)) ADD_FAILURE() << where << ": " << fault;
     }
 };
 
 // A 1366x768 laptop: the window opens at the largest portrait that fits, and
 // the whole table, collect and door buttons included, is in view at once.
 TEST_F(DesktopWalk, OnALaptopTheWholeTableAndTheRestsFirstScreenAreInView) {
-    const QRect r = first_window_rect(QRect(0, 0, 1366, 740), QMargins(4, 36, 4, 4));
-    resize_to(r.size());
+    resize_to(laptop_page_size());
     reach_first_ticket();
     Stop("laptop_table");
     expect_in_view(window->game_root(), "table");
