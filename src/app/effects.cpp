@@ -144,6 +144,22 @@ void EffectsLayer::tick() {
     repaint_dirty();
 }
 
+void paint_float_text(QPainter& p, const QString& text, const QRectF& box, const QColor& color, const QFont& font) {
+    p.setFont(font);
+    const QFontMetricsF fm(font);
+    p.setPen(QColor(0, 0, 0, qRound(255 * 0.55)));
+    p.drawText(box.translated(1, 2), Qt::AlignCenter, text);
+    // A dark rim round every glyph, so gold on the beige of a revealed cell
+    // reads as well as on the lacquer.
+    const double x = box.left() + (box.width() - fm.horizontalAdvance(text)) / 2.0;
+    const double baseline = box.top() + (box.height() - fm.height()) / 2.0 + fm.ascent();
+    QPainterPath glyphs;
+    glyphs.addText(QPointF(x, baseline), font, text);
+    const double rim = std::max(2.0, font.pixelSize() / 7.0);
+    p.strokePath(glyphs, QPen(kOutline, rim, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.fillPath(glyphs, color);
+}
+
 void EffectsLayer::paintEvent(QPaintEvent*) {
     if (active_count() == 0) return;
     QPainter p(this);
@@ -198,16 +214,7 @@ void EffectsLayer::paintEvent(QPaintEvent*) {
         // The label is centred on its own box, as the game's floating labels are.
         const QRectF centred = box.translated(42.0 - w / 2, 0);
         p.setOpacity(opacity);
-        p.setPen(QColor(0, 0, 0, qRound(255 * 0.55)));
-        p.drawText(centred.translated(1, 2), Qt::AlignCenter, text.text);
-        // A dark rim round every glyph, so gold on the beige of a revealed
-        // cell reads as well as on the lacquer.
-        const double x = centred.left() + (centred.width() - fm.horizontalAdvance(text.text)) / 2.0;
-        const double baseline = centred.top() + (centred.height() - fm.height()) / 2.0 + fm.ascent();
-        QPainterPath glyphs;
-        glyphs.addText(QPointF(x, baseline), f, text.text);
-        p.strokePath(glyphs, QPen(kOutline, std::max(2.0, text.size / 7.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.fillPath(glyphs, text.color);
+        paint_float_text(p, text.text, centred, text.color, f);
         p.setOpacity(1.0);
     }
 }
