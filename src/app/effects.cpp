@@ -55,6 +55,22 @@ QFont EffectsLayer::text_font(int size) const {
     return f;
 }
 
+void paint_float_text(QPainter& p, const QString& text, const QRectF& box, const QColor& color, const QFont& font) {
+    p.setFont(font);
+    const QFontMetricsF fm(font);
+    p.setPen(QColor(0, 0, 0, qRound(255 * 0.55)));
+    p.drawText(box.translated(1, 2), Qt::AlignCenter, text);
+    // A dark rim round every glyph, so gold on the beige of a revealed cell
+    // reads as well as on the lacquer.
+    const double x = box.left() + (box.width() - fm.horizontalAdvance(text)) / 2.0;
+    const double baseline = box.top() + (box.height() - fm.height()) / 2.0 + fm.ascent();
+    QPainterPath glyphs;
+    glyphs.addText(QPointF(x, baseline), font, text);
+    const double rim = std::max(2.0, font.pixelSize() / 7.0);
+    p.strokePath(glyphs, QPen(kOutline, rim, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.fillPath(glyphs, color);
+}
+
 void EffectsLayer::float_text(const QString& text, QPointF at, const QColor& color, int font_size) {
     Text t{mapFromGlobal(at.toPoint()), now(), {}, {}};
     // Everywhere the label passes over its life: it rises 34 from its start.
@@ -73,18 +89,7 @@ void EffectsLayer::float_text(const QString& text, QPointF at, const QColor& col
     {
         QPainter p(&t.picture);
         p.setRenderHint(QPainter::Antialiasing, true);
-        p.setFont(f);
-        const QRectF centred(QPointF(0, 0), box);
-        p.setPen(QColor(0, 0, 0, qRound(255 * 0.55)));
-        p.drawText(centred.translated(1, 2), Qt::AlignCenter, text);
-        // A dark rim round every glyph, so gold on the beige of a revealed
-        // cell reads as well as on the lacquer.
-        const double x = centred.left() + (centred.width() - fm.horizontalAdvance(text)) / 2.0;
-        const double baseline = centred.top() + (centred.height() - fm.height()) / 2.0 + fm.ascent();
-        QPainterPath glyphs;
-        glyphs.addText(QPointF(x, baseline), f, text);
-        p.strokePath(glyphs, QPen(kOutline, std::max(2.0, font_size / 7.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.fillPath(glyphs, color);
+        paint_float_text(p, text, QRectF(QPointF(0, 0), box), color, f);
     }
     texts_.push_back(t);
     start_frames(t.bounds.toAlignedRect());

@@ -4,6 +4,7 @@
 // live under a second; a frame timer runs only while one is alive.
 
 #include <QElapsedTimer>
+#include <QFont>
 #include <QPixmap>
 #include <QPointF>
 #include <QPointer>
@@ -15,6 +16,10 @@
 #include "core/ui/screen_state.h"
 
 namespace cindermoth::app {
+
+// One floating text at full opacity in its box: the shadow, a dark rim round
+// each glyph, then the glyphs in their colour.
+void paint_float_text(QPainter& p, const QString& text, const QRectF& box, const QColor& color, const QFont& font);
 
 class EffectsLayer : public QWidget {
     Q_OBJECT

@@ -12,10 +12,10 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSettings>
-#include <QWindow>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 #include <random>
 

@@ -161,10 +161,15 @@ void SkinButton::paintEvent(QPaintEvent*) {
     // A wrapped button of fixed height (the special actions) whose caption
     // cannot stand in the content box may use the frame's band above and
     // below it, never the rails at its sides.
-    QRectF area = content;
+    // A face of several lines (a peeked card names the glimpse, the suit and
+    // the rank) keeps a few pixels clear above and below for the skin's bevel
+    // and for the tails of Q and J.
+    const bool stacked = !wrap_ && text().contains('\n') && content.height() > 12;
+    const QRectF face = stacked ? content.adjusted(0, 3, 0, -3) : content;
+    QRectF area = face;
     const QRectF tall(content.left(), r.top() + 3, content.width(), std::max(0.0, r.height() - 6));
     const bool may_use_band = wrap_ && !hasHeightForWidth() && tall.height() > content.height();
-    for (const QRectF& box : may_use_band ? std::vector<QRectF>{content, tall} : std::vector<QRectF>{content}) {
+    for (const QRectF& box : may_use_band ? std::vector<QRectF>{face, tall} : std::vector<QRectF>{face}) {
         for (int size = own; size >= std::min(own, kFloor) && !fits; --size) {
             QFont f = font();
             f.setPixelSize(size);

@@ -22,15 +22,11 @@
 #include "app/skins.h"
 #include "app/widgets.h"
 #include "core/platform/global_random.h"
+#include "make_assets/slice_margins.h"
 #include "screen_check.h"
 
 namespace cindermoth::app {
 namespace {
-
-// The rectangle a widget covers on the real screen, through the page's scale.
-QRectF global_rect(const QWidget* w) {
-    return QRectF(w->mapToGlobal(QPointF(0, 0)), w->mapToGlobal(QPointF(w->width(), w->height())));
-}
 
 TEST(DesktopWindow, TheFirstWindowIsTheLargestPortraitThatFitsTheScreen) {
     const QMargins frame(4, 36, 4, 4);
@@ -59,25 +55,6 @@ protected:
         seed_global_random(20261231);
         game().rng.set_seed(20261231);
     }
-    void reach_first_ticket() {
-        game().settings_fast_story_default = true;
-        go(Action::with_id("_start_game", "easy"));
-        for (int step = 0; step < 40 && !(window->board_panel()->isVisible() && !game().shop_active); ++step) {
-            close_overlays();
-            if (window->board_panel()->isVisible()) break;
-            SkinButton* first = nullptr;
-            for (SkinButton* b : window->shop_options()->findChildren<SkinButton*>()) {
-                if (b->isVisible() && b->isEnabled()) {
-                    first = b;
-                    break;
-                }
-            }
-            ASSERT_NE(first, nullptr);
-            click(first);
-        }
-        close_overlays();
-        ASSERT_TRUE(window->board_panel()->isVisible());
-    }
     void resize_to(QSize size) {
         window->resize(size);
         settle();
@@ -86,24 +63,39 @@ protected:
     // Every shown control of a part of the page, whole inside the window
     // without scrolling, and at the page's scale.
     void expect_in_view(QWidget* part, const std::string& where) {
-        const QRectF shown = global_rect(window->page_scroll()->viewport());
-        const QRectF win(window->mapToGlobal(QPointF(0, 0)), QSizeF(window->size()));
-        EXPECT_TRUE(win.adjusted(-1, -1, 1, 1).contains(shown)) << where;
-        for (SkinButton* b : part->findChildren<SkinButton*>()) {
-            if (!b->isVisible()) continue;
-            const QRectF r = global_rect(b);
-            EXPECT_TRUE(shown.adjusted(-1, -1, 1, 1).contains(r))
-                << where << ": \"" << b->text().toStdString() << "\" lies outside the window at " << r.top() << ".."
-                << r.bottom() << " of " << shown.top() << ".." << shown.bottom();
-        }
+        for (const std::string& fault : outside_view(*window, part)) ADD_FAILURE() << where << ": " << fault;
     }
 };
+
+// The menu's notes never run under the paper charms that hang at the menu
+// picture's edges, at the window's own size and at a wide one.
+TEST_F(DesktopWalk, MenuTextStaysClearOfTheHangingCharms) {
+    const char* screens[] = {"_show_menu", "_show_start_game_menu", "_show_meta_upgrade_menu",
+                             "_show_character_growth_menu", "_show_settings_menu"};
+    for (const QSize size : {QSize(540, 960), QSize(1280, 960)}) {
+        resize_to(size);
+        for (const char* screen : screens) {
+            go(Action::of(screen));
+            QWidget* root = window->screen_root();
+            const double w = root->width();
+            for (QLabel* l : window->menu_options()->findChildren<QLabel*>()) {
+                if (!l->isVisible() || l->text().isEmpty()) continue;
+                const QRect lines = l->fontMetrics().boundingRect(l->contentsRect(), static_cast<int>(l->alignment()) |
+                                                                      (l->wordWrap() ? Qt::TextWordWrap : 0),
+                                                                  l->text());
+                const QRect at(l->mapTo(root, lines.topLeft()), lines.size());
+                if (at.top() > skins::kMenuCharmsFoot * root->height()) continue;
+                EXPECT_GE(at.left(), skins::kMenuClearLeft * w) << screen << ": " << l->text().toStdString();
+                EXPECT_LE(at.right(), skins::kMenuClearRight * w) << screen << ": " << l->text().toStdString();
+            }
+        }
+    }
+}
 
 // A 1366x768 laptop: the window opens at the largest portrait that fits, and
 // the whole table, collect and door buttons included, is in view at once.
 TEST_F(DesktopWalk, OnALaptopTheWholeTableAndTheRestsFirstScreenAreInView) {
-    const QRect r = first_window_rect(QRect(0, 0, 1366, 740), QMargins(4, 36, 4, 4));
-    resize_to(r.size());
+    resize_to(laptop_page_size());
     reach_first_ticket();
     Stop("laptop_table");
     expect_in_view(window->game_root(), "table");
@@ -332,6 +324,7 @@ TEST_F(DesktopWalk, ARefilledColumnKeepsNoStaleHover) {
 // the cached box of a cell has two pixels per unit.
 TEST_F(DesktopWalk, AtScaleTwoTheSkinsAreDrawnFromTheTwoTimesPictures) {
     resize_to(QSize(1080, 1920));
+    Stop("scale_two_menu");
     reach_first_ticket();
     EXPECT_DOUBLE_EQ(window->page_view()->scale(), 2.0);
     Stop("scale_two_table");
@@ -370,26 +363,27 @@ TEST_F(DesktopWalk, AtScaleTwoTheSkinsAreDrawnFromTheTwoTimesPictures) {
 // The "高倍率" burst in gold over the beige of a revealed cell: a dark rim
 // runs round its glyphs, so it reads on any skin.
 TEST(FloatingText, GoldOnPaperHasADarkRim) {
-    QWidget host;
-    host.resize(300, 200);
-    QPalette pal = host.palette();
-    pal.setColor(QPalette::Window, QColor("#efe1bf"));
-    host.setPalette(pal);
-    host.setAutoFillBackground(true);
-    auto* layer = new EffectsLayer(&host);
-    layer->setGeometry(host.rect());
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    layer->float_text("高倍率", host.mapToGlobal(QPointF(150, 120)), QColor::fromRgbF(1.0, 0.76, 0.32, 0.96), 20);
-    QTest::qWait(150);  // past the fade-in
-    const QImage shot = host.grab().toImage();
+    QImage paper(200, 80, QImage::Format_ARGB32_Premultiplied);
+    paper.fill(QColor("#efe1bf"));
+    {
+        QPainter p(&paper);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        QFont f = QApplication::font();
+        f.setPixelSize(20);
+        f.setBold(true);
+        paint_float_text(p, "高倍率", QRectF(0, 0, 200, 80), QColor::fromRgbF(1.0, 0.76, 0.32, 0.96), f);
+    }
     int dark = 0;
-    for (int y = 40; y < 140; ++y) {
-        for (int x = 60; x < 240; ++x) {
-            if (qGray(shot.pixel(x, y)) < 80) ++dark;
+    int gold = 0;
+    for (int y = 0; y < paper.height(); ++y) {
+        for (int x = 0; x < paper.width(); ++x) {
+            const QColor c = paper.pixelColor(x, y);
+            if (qGray(c.rgb()) < 70) ++dark;
+            if (c.red() > 230 && c.green() > 170 && c.green() < 210 && c.blue() < 120) ++gold;
         }
     }
-    EXPECT_GT(dark, 40) << "the gold text has no dark rim on paper";
+    EXPECT_GT(gold, 30) << "the glyphs keep their gold";
+    EXPECT_GT(dark, 60) << "the gold text has no dark rim on paper";
 }
 
 // Saves live one folder deep; the first start with an empty folder brings the

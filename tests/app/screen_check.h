@@ -19,6 +19,7 @@
 
 #include "app/effects.h"
 #include "app/main_window.h"
+#include "app/page_view.h"
 #include "app/widgets.h"
 #include "seeded_sources.h"
 
@@ -77,6 +78,35 @@ inline QRect caption_ink(SkinButton* b) {
         }
     }
     return box;
+}
+
+// The drawing area of a window opened on a 1366x768 laptop screen (a panel
+// and a title bar take some of its height).
+inline QSize laptop_page_size() { return first_window_rect(QRect(0, 0, 1366, 740), QMargins(4, 36, 4, 4)).size(); }
+
+// The rectangle a widget covers on the real screen, through the page's scale.
+inline QRectF global_rect(const QWidget* w) {
+    return QRectF(w->mapToGlobal(QPointF(0, 0)), w->mapToGlobal(QPointF(w->width(), w->height())));
+}
+
+// The shown controls of a part of the page that the window does not show
+// whole without scrolling.
+inline std::vector<std::string> outside_view(MainWindow& w, QWidget* part) {
+    std::vector<std::string> faults;
+    const QRectF shown = global_rect(w.page_scroll()->viewport());
+    const QRectF win(w.mapToGlobal(QPointF(0, 0)), QSizeF(w.size()));
+    if (!win.adjusted(-1, -1, 1, 1).contains(shown)) faults.push_back("the page runs past the window");
+    for (SkinButton* b : part->findChildren<SkinButton*>()) {
+        if (!b->isVisible()) continue;
+        const QRectF r = global_rect(b);
+        if (!shown.adjusted(-1, -1, 1, 1).contains(r)) {
+            faults.push_back("\"" + b->text().toStdString() + "\" lies outside the window at " +
+                             std::to_string(static_cast<int>(r.top())) + ".." + std::to_string(static_cast<int>(r.bottom())) +
+                             " of " + std::to_string(static_cast<int>(shown.top())) + ".." +
+                             std::to_string(static_cast<int>(shown.bottom())));
+        }
+    }
+    return faults;
 }
 
 // What a player would see cut off or piled up on the layer in front.
@@ -212,6 +242,29 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton);
         settle();
     }
+    // From the front door to the first ticket, taking the first offer of
+    // every opening choice.
+    void reach_first_ticket() {
+        game().settings_fast_story_default = true;
+        game().rng.set_seed(20261231);
+        go(Action::with_id("_start_game", "easy"));
+        for (int step = 0; step < 40 && !(window->board_panel()->isVisible() && !game().shop_active); ++step) {
+            close_overlays();
+            if (window->board_panel()->isVisible()) break;
+            SkinButton* first = nullptr;
+            for (SkinButton* b : window->shop_options()->findChildren<SkinButton*>()) {
+                if (b->isVisible() && b->isEnabled()) {
+                    first = b;
+                    break;
+                }
+            }
+            ASSERT_NE(first, nullptr);
+            click(first);
+        }
+        close_overlays();
+        ASSERT_TRUE(window->board_panel()->isVisible());
+    }
+
     void close_overlays() {
         for (int i = 0; i < 30; ++i) {
             QWidget* top = top_layer(*window);

@@ -24,29 +24,6 @@ protected:
         picture_prefix = "stage_";
     }
 
-    // From the front door to the first ticket, taking the first offer of
-    // every opening choice.
-    void reach_first_ticket() {
-        game().settings_fast_story_default = true;
-        game().rng.set_seed(20261231);
-        go(Action::with_id("_start_game", "easy"));
-        for (int step = 0; step < 40 && !(window->board_panel()->isVisible() && !game().shop_active); ++step) {
-            close_overlays();
-            if (window->board_panel()->isVisible()) break;
-            SkinButton* first = nullptr;
-            for (SkinButton* b : window->shop_options()->findChildren<SkinButton*>()) {
-                if (b->isVisible() && b->isEnabled()) {
-                    first = b;
-                    break;
-                }
-            }
-            ASSERT_NE(first, nullptr);
-            click(first);
-        }
-        close_overlays();
-        ASSERT_TRUE(window->board_panel()->isVisible());
-    }
-
     QString front_title() {
         if (window->talent_popup().overlay->isVisible()) return window->talent_popup().title->text();
         if (window->story_popup().overlay->isVisible()) return window->story_popup().title->text();
@@ -185,7 +162,7 @@ protected:
             // A rune card's glimpse has three lines on a face sized for two.
             if (!cell->isVisible() || !cell->text().startsWith("窥见") || cell->text().count('\n') < 2) continue;
             ++glimpses;
-            const QRect ink = ink_box(cell);
+            const QRect ink = caption_ink(cell);
             const colors::Margins m = cell->look().box[0].content();
             const QRect face = cell->rect().adjusted(static_cast<int>(m.left), static_cast<int>(m.top),
                                                      -static_cast<int>(m.right), -static_cast<int>(m.bottom));
@@ -198,26 +175,16 @@ protected:
         if (mode == "poker") {
             EXPECT_GT(glimpses, 0) << "no rune card was seen through the lamp";
         }
+        // On a 1366x768 laptop the whole table of this mode is in view at once.
+        const QSize was = window->size();
+        window->resize(laptop_page_size());
+        settle();
+        for (const std::string& fault : outside_view(*window, window->game_root())) ADD_FAILURE() << mode << ": " << fault;
+        Stop(mode + "_first_round_laptop");
+        window->resize(was);
+        settle();
     }
 
-    // Where a cell's caption puts ink: the pixels that differ from the same
-    // cell painted without it.
-    static QRect ink_box(TicketCellButton* cell) {
-        const QImage with = cell->grab().toImage();
-        const QString text = cell->text();
-        cell->setText(QString());
-        const QImage without = cell->grab().toImage();
-        cell->setText(text);
-        QRect box;
-        for (int y = 0; y < with.height() && y < without.height(); ++y) {
-            for (int x = 0; x < with.width() && x < without.width(); ++x) {
-                if (with.pixel(x, y) != without.pixel(x, y)) box |= QRect(x, y, 1, 1);
-            }
-        }
-        const qreal ratio = with.devicePixelRatio();
-        return QRect(static_cast<int>(box.left() / ratio), static_cast<int>(box.top() / ratio),
-                     static_cast<int>(box.width() / ratio), static_cast<int>(box.height() / ratio));
-    }
 };
 
 TEST_F(StagePath, FromTheDigitTableToTheTileTable) {

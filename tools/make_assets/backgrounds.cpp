@@ -373,7 +373,8 @@ QImage draw_menu_background() {
             p.drawLine(QPointF(x, y), QPointF(x + len, y));
         }
 
-        // Paper charms hanging from the top at both edges.
+        // Paper charms hanging from the top at both edges, outside the band that slice_margins.h
+        // keeps clear for the menu's text (kMenuClearLeft to kMenuClearRight above kMenuCharmsFoot).
         paper_charm(p, QPointF(72, 180), 84, 420, -2.5, 131);
         paper_charm(p, QPointF(W - 78, 120), 78, 360, 3.0, 132);
         paper_charm(p, QPointF(168, 40), 62, 250, 1.5, 133);

@@ -42,4 +42,10 @@ inline constexpr SkinSlice kCell{276, 208, 14};
 inline constexpr int kBackgroundWidthPx = 1080;
 inline constexpr int kBackgroundHeightPx = 1920;
 
+// The menu background's paper charms hang at its left and right edges down to about a third of its
+// height; between these fractions of its width the picture leaves room for the menu's text.
+inline constexpr double kMenuClearLeft = 0.115;
+inline constexpr double kMenuClearRight = 0.885;
+inline constexpr double kMenuCharmsFoot = 0.34;
+
 }  // namespace cindermoth::skins

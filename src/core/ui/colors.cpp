@@ -216,7 +216,12 @@ ButtonLook utility_button_style(std::string_view font, int64_t font_size, bool h
 ButtonLook texture_cell_style(std::string_view texture, std::string_view font, int64_t font_size, Rgba tint,
                               bool high_contrast) {
     ButtonLook look;
-    auto pic = [&](Rgba t) { return picture_box(texture_button_style(texture, 14, 8, 6, 8, 6, t)); };
+    // A peeked cell's caption stands on the scratched paper window in the
+    // middle of its skin, not on the foil around it.
+    const bool window = texture == SCRATCH_CELL_PEEK;
+    const double mx = window ? 16 : 8;
+    const double my = window ? 16 : 6;
+    auto pic = [&](Rgba t) { return picture_box(texture_button_style(texture, 14, mx, my, mx, my, t)); };
     look.box = {pic(tint), pic(tint_shift(tint, 0.05)), pic(tint_shift(tint, -0.08)), pic(disabled_tint(tint))};
     look.font = font_states(font, 0.08, 0.06, 0.18, high_contrast);
     look.font_size = font_size;
