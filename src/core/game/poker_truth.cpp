@@ -166,11 +166,12 @@ double ScratchGame::_expected_poker_prize_for_visible() const {
     std::vector<Card> deck;
     deck.reserve(base_deck.size());
     for (const PokerCard& c : base_deck) deck.push_back(typed(c));
-    // A drawn plain card rolls its face; the faces in the weights' order.
-    std::vector<std::pair<Card, int64_t>> faces;
+    // A drawn plain card rolls its face by weight, as every draw of the deck
+    // does, with the same roll of the sampler.
+    std::vector<std::pair<poker_scoring::PrizeRules::Variant, int64_t>> faces;
     int64_t face_total = 0;
     for (const auto& [face, weight] : weights) {
-        faces.push_back({Card{0, 0, poker_scoring::PrizeRules::variant_of(face)}, weight});
+        faces.emplace_back(poker_scoring::PrizeRules::variant_of(face), weight);
         face_total += weight;
     }
     const auto roll_face = [&]() {
@@ -178,7 +179,7 @@ double ScratchGame::_expected_poker_prize_for_visible() const {
         int64_t running = 0;
         for (const auto& [face, weight] : faces) {
             running += weight;
-            if (running >= drawn) return face.variant;
+            if (running >= drawn) return face;
         }
         return poker_scoring::PrizeRules::Variant::plain;
     };
