@@ -48,6 +48,10 @@ const Tiles kWorstTwentyOneNoWindSets = {0,  2,  2,  3,  3,  3,  4,  5,  9,  13,
 const Tiles kWorstTwentyOneNoWild = {18, 18, 19, 19, 19, 20, 21, 25, 26, 26, 28,
                                      28, 28, 29, 29, 29, 30, 30, 31, 32, 33};
 
+// Climbing on the game's own search time instead found nothing slower than
+// this (twenty-one tiles, two wild centres, wind sets on; 30,201 plain nodes).
+const Tiles kGameHardest = {0, 0, 0, 1, 1, 2, 3, 5, 10, 13, 17, 18, 22, 26, 27, 28, 29, 29, 31, 31, 33};
+
 const std::vector<Fixture>& fixtures() {
     static const std::vector<Fixture> all = {
         {"twenty_tile_win", kTwentyWin, false, false},
@@ -58,6 +62,7 @@ const std::vector<Fixture>& fixtures() {
         {"worst_21_three_wilds_wind_sets", kWorstTwentyOneThreeWilds, true, true},
         {"worst_21_four_wilds", kWorstTwentyOneNoWindSets, true, false},
         {"worst_21_no_wild_wind_sets", kWorstTwentyOneNoWild, false, true},
+        {"game_hardest_21_two_wilds_wind_sets", kGameHardest, true, true},
     };
     return all;
 }

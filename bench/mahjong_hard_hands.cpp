@@ -4,7 +4,10 @@
 // becomes the fixtures of mahjong_bench; it also times the game's own search on
 // each worst hand, so a change that makes some other hand slow shows here.
 //
-//   mahjong_hard_hands [seconds per mix, default 2] [seed, default 1]
+//   mahjong_hard_hands [seconds per mix, default 2] [seed, default 1] [game]
+//
+// With "game" it climbs on the time of the game's own search instead (the
+// best of a few runs, so noisier), to look for hands that are hard for it.
 
 #include <algorithm>
 #include <chrono>
@@ -44,10 +47,30 @@ Counts with_reds(Counts c, int64_t reds) {
     return c;
 }
 
-int64_t nodes_of(const Counts& counts, const Mix& mix) {
+bool g_climb_game = false;
+
+// The game's search, in tenths of a microsecond: the best of five runs.
+int64_t game_cost_of(const Counts& counts, const Mix& mix) {
+    double best = 1e18;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        volatile std::size_t sink = ms::win_type(counts, kRed, mix.wild, mix.wind_sets).size();
+        (void)sink;
+        best = std::min(
+            best,
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    return static_cast<int64_t>(best * 10.0);
+}
+
+int64_t plain_nodes_of(const Counts& counts, const Mix& mix) {
     cindermoth::mahjong_reference::Search search{mix.wind_sets};
     search.win_type(counts, kRed, mix.wild);
     return search.nodes;
+}
+
+int64_t nodes_of(const Counts& counts, const Mix& mix) {
+    return g_climb_game ? game_cost_of(counts, mix) : plain_nodes_of(counts, mix);
 }
 
 double micros_of(const Counts& counts, const Mix& mix) {
@@ -105,6 +128,7 @@ Hand mutate(std::mt19937_64& gen, Hand hand, const Mix& mix) {
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
     std::mt19937_64 gen(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1);
+    g_climb_game = argc > 3 && std::string(argv[3]) == "game";
 
     std::vector<Mix> mixes;
     for (const int64_t tiles : {20, 21}) {
@@ -147,7 +171,7 @@ int main(int argc, char** argv) {
         for (const int64_t t : tiles) text += (text.empty() ? "" : ", ") + std::to_string(t);
         std::printf("%5lld %4s %4lld %5s | %13lld | %14.1f | {%s} %s\n", static_cast<long long>(mix.tiles),
                     mix.wild ? "on" : "off", static_cast<long long>(mix.reds), mix.wind_sets ? "on" : "off",
-                    static_cast<long long>(best_nodes), micros_of(counts, mix), text.c_str(),
+                    static_cast<long long>(plain_nodes_of(counts, mix)), micros_of(counts, mix), text.c_str(),
                     ms::win_type(counts, kRed, mix.wild, mix.wind_sets).c_str());
         std::fflush(stdout);
     }

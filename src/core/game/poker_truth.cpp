@@ -144,8 +144,19 @@ double ScratchGame::_expected_poker_prize_for_visible() const {
 
     // The merchant's deck: the whole deck less the cards he sees (a faked card
     // as the card he believes). The real hidden cards stay in it.
-    std::vector<PokerCard> base_deck = _poker_deck_cards();
-    for (const PokerCard& c : view) _remove_card_from_deck(base_deck, c.rank, c.suit);
+    // Each card he sees takes out the last entry of its rank and suit still
+    // in the deck, as taking cards out of the deck does; marking them instead
+    // of erasing them spares shifting a thick deck once per card he sees.
+    const std::vector<PokerCard> base_deck = _poker_deck_cards();
+    std::vector<bool> seen(base_deck.size(), false);
+    for (const PokerCard& c : view) {
+        for (std::size_t i = base_deck.size(); i-- > 0;) {
+            if (!seen[i] && base_deck[i].rank == c.rank && base_deck[i].suit == c.suit) {
+                seen[i] = true;
+                break;
+            }
+        }
+    }
 
     // Every sample reads the same levels and weights: work them out once, as a
     // quote update runs this on every press.
@@ -163,14 +174,30 @@ double ScratchGame::_expected_poker_prize_for_visible() const {
     const auto typed = [&rules](const PokerCard& c) {
         return Card{c.rank, rules.suit_id(c.suit), poker_scoring::PrizeRules::variant_of(c.variant)};
     };
+    // The deck he draws from, typed, and whether each card rolls its face when
+    // drawn (a plain card does; a special copy keeps its own).
     std::vector<Card> deck;
+    std::vector<bool> rolls_face;
     deck.reserve(base_deck.size());
-    for (const PokerCard& c : base_deck) deck.push_back(typed(c));
-    // A drawn plain card rolls its face; the faces in the weights' order.
-    std::vector<std::pair<Card, int64_t>> faces;
+    rolls_face.reserve(base_deck.size());
+    const std::string* last_suit = nullptr;  // the deck runs suit by suit
+    int last_suit_id = 0;
+    for (std::size_t i = 0; i < base_deck.size(); ++i) {
+        if (seen[i]) continue;
+        const PokerCard& c = base_deck[i];
+        if (!last_suit || *last_suit != c.suit) {
+            last_suit = &c.suit;
+            last_suit_id = rules.suit_id(c.suit);
+        }
+        deck.push_back(Card{c.rank, last_suit_id, poker_scoring::PrizeRules::variant_of(c.variant)});
+        rolls_face.push_back(c.variant.empty());
+    }
+    // A drawn plain card rolls its face by weight, as every draw of the deck
+    // does, with the same roll of the sampler.
+    std::vector<std::pair<poker_scoring::PrizeRules::Variant, int64_t>> faces;
     int64_t face_total = 0;
     for (const auto& [face, weight] : weights) {
-        faces.push_back({Card{0, 0, poker_scoring::PrizeRules::variant_of(face)}, weight});
+        faces.emplace_back(poker_scoring::PrizeRules::variant_of(face), weight);
         face_total += weight;
     }
     const auto roll_face = [&]() {
@@ -178,7 +205,7 @@ double ScratchGame::_expected_poker_prize_for_visible() const {
         int64_t running = 0;
         for (const auto& [face, weight] : faces) {
             running += weight;
-            if (running >= drawn) return face.variant;
+            if (running >= drawn) return face;
         }
         return poker_scoring::PrizeRules::Variant::plain;
     };
@@ -210,8 +237,7 @@ double ScratchGame::_expected_poker_prize_for_visible() const {
                 taken[at] = place;
                 ++drawn;
                 card = deck[place];
-                // base_deck holds the face texts: a special copy keeps its own.
-                plain = base_deck[place].variant.empty();
+                plain = rolls_face[place];
             }
             // Drawing the one card out of a one-card deck does not touch the
             // sampler; only a plain card rolls its face.
