@@ -72,12 +72,10 @@ void paint_float_text(QPainter& p, const QString& text, const QRectF& box, const
 }
 
 void EffectsLayer::float_text(const QString& text, QPointF at, const QColor& color, int font_size) {
-    Text t{mapFromGlobal(at.toPoint()), now(), {}, {}};
-    // Everywhere the label passes over its life: it rises 34 from its start.
     const QFont f = text_font(font_size);
     const QFontMetricsF fm(f);
     const double w = std::max(84.0, fm.horizontalAdvance(text) + 8);
-    t.bounds = QRectF(t.origin.x() - w / 2, t.origin.y() - 18.0 - 34.0, w, fm.height() + 4 + 34.0).adjusted(-3, -3, 4, 5);
+    Text t{mapFromGlobal(at.toPoint()), now(), w, {}};
     // The label and its shadow are drawn once into a picture, which every
     // frame then moves and fades: laying out and blending faded glyphs sixty
     // times a second costs more than the whole press.
@@ -92,24 +90,20 @@ void EffectsLayer::float_text(const QString& text, QPointF at, const QColor& col
         paint_float_text(p, text, QRectF(QPointF(0, 0), box), color, f);
     }
     texts_.push_back(t);
-    start_frames(t.bounds.toAlignedRect());
+    start_frames(text_rect(texts_.back()));
 }
 
 void EffectsLayer::chip(QPointF centre, const FeedbackEvent& e) {
-    Chip c{mapFromGlobal(centre.toPoint()), e, now(), {}};
-    // The chip drifts along a straight line from its offset; it may turn any way.
-    const QPointF from = c.origin + QPointF(e.x, e.y);
-    const QPointF to = from + QPointF(e.drift_x, e.drift_y);
-    const double reach = std::hypot(e.size, e.size * e.height_factor) / 2.0 + 2.0;
-    c.bounds = QRectF(from, to).normalized().adjusted(-reach, -reach, reach, reach);
-    chips_.push_back(c);
-    start_frames(c.bounds.toAlignedRect());
+    chips_.push_back(Chip{mapFromGlobal(centre.toPoint()), e, now()});
+    start_frames(chip_rect(chips_.back()));
 }
 
 // A reveal starts a pulse and nine chips at once: their first frame is asked
 // for once, after the press has been handled. It repaints only where the new
 // effects stand; the ones already running move on at their next tick, so a
-// press never repaints the whole trail of the presses before it.
+// press never repaints the trail of the presses before it. The frame's time
+// stays that of the last tick, so the running effects draw where that tick
+// put them and the new ones at their start.
 void EffectsLayer::start_frames(const QRect& bounds) {
     if (!timer_.isActive()) timer_.start();
     fresh_ += bounds;
@@ -127,29 +121,69 @@ void EffectsLayer::start_frames(const QRect& bounds) {
         Qt::QueuedConnection);
 }
 
-// Only where an effect is or was last frame is repainted: the layer covers the
-// whole screen, and a full-screen update would repaint every panel beneath it
-// sixty times a second while a chip flies.
+// Only where an effect is this frame or was last frame is repainted: the layer
+// covers the whole screen, and a full-screen update would repaint every panel
+// beneath it sixty times a second while a chip flies. Every paint draws the
+// effects as they stand at the frame's time, so whatever repaints the layer
+// in between draws them where the dirty region expects them.
 void EffectsLayer::repaint_dirty() {
+    frame_time_ = now();
     QRegion now_dirty;
-    for (const Text& x : texts_) now_dirty += x.bounds.toAlignedRect();
-    for (const Chip& c : chips_) now_dirty += c.bounds.toAlignedRect();
+    for (const Text& x : texts_) now_dirty += text_rect(x);
+    for (const Chip& c : chips_) now_dirty += chip_rect(c);
     for (const Pulse& p : pulses_) {
-        if (!p.control.isNull()) now_dirty += pulse_bounds(p);
+        if (!p.control.isNull()) now_dirty += pulse_rect(p);
     }
     const QRegion region = now_dirty + last_dirty_;
     last_dirty_ = now_dirty;
     if (!region.isEmpty()) update(region);
 }
 
-// Where a pulse can draw, its control's rectangle here grown by the most the
-// scale reaches: the growth overshoots its factor a little on the way up and down.
-QRect EffectsLayer::pulse_bounds(const Pulse& p) const {
+// Where each effect draws at the frame's time, with a pixel or two for the
+// smoothed edges. A new effect (started after the frame's time) stands at its start.
+QPointF EffectsLayer::text_top_left(const Text& x) const {
+    const double age = frame_time_ - x.start;
+    const double rise = 34.0 * ease_out_cubic(clamp01(age / 0.72));
+    // The label is centred on its own box, as the game's floating labels are.
+    return QPointF(std::round(x.origin.x() - x.width / 2), std::round(x.origin.y() - 18.0 - rise));
+}
+
+QRect EffectsLayer::text_rect(const Text& x) const {
+    const QRectF r(text_top_left(x), x.picture.deviceIndependentSize());
+    return r.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+QPointF EffectsLayer::chip_at(const Chip& c) const {
+    const FeedbackEvent& e = c.e;
+    const double drift = ease_out_quad(clamp01((frame_time_ - c.start) / std::max(0.01, e.duration)));
+    return c.origin + QPointF(e.x + e.drift_x * drift, e.y + e.drift_y * drift);
+}
+
+// The chip may be turned any way: the square its diagonal spans holds it.
+QRect EffectsLayer::chip_rect(const Chip& c) const {
+    const double reach = std::hypot(c.e.size, c.e.size * c.e.height_factor) / 2.0 + 2.0;
+    const QPointF at = chip_at(c);
+    return QRectF(at.x() - reach, at.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
+}
+
+// The control's rectangle where it is now (a layout may have moved it since
+// the press), scaled about its centre.
+QRectF EffectsLayer::pulse_target(const Pulse& p) const {
     const QRectF rect(mapFromGlobal(p.control->mapToGlobal(QPoint(0, 0))), QSizeF(p.control->size()));
-    const double grow = (std::abs(p.factor - 1.0) * 1.25) / 2.0;
-    return rect.adjusted(-rect.width() * grow - 2, -rect.height() * grow - 2, rect.width() * grow + 2,
-                         rect.height() * grow + 2)
-        .toAlignedRect();
+    const double age = frame_time_ - p.start;
+    double scale = 1.0;
+    if (age < 0.08) {
+        scale = 1.0 + (p.factor - 1.0) * ease_out_back(clamp01(age / 0.08));
+    } else {
+        scale = p.factor + (1.0 - p.factor) * ease_out_back(clamp01((age - 0.08) / 0.14));
+    }
+    const QPointF c = rect.center();
+    const QSizeF s = rect.size() * scale;
+    return QRectF(c - QPointF(s.width() / 2, s.height() / 2), s);
+}
+
+QRect EffectsLayer::pulse_rect(const Pulse& p) const {
+    return pulse_target(p).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
 void EffectsLayer::pulse(QWidget* control, double factor) {
@@ -169,7 +203,7 @@ void EffectsLayer::pulse(QWidget* control, double factor) {
     picture.fill(Qt::transparent);
     control->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
     pulses_.push_back(Pulse{QPointer<QWidget>(control), picture, factor, now()});
-    start_frames(pulse_bounds(pulses_.back()));
+    start_frames(pulse_rect(pulses_.back()));
 }
 
 void EffectsLayer::tick() {
@@ -193,37 +227,24 @@ void EffectsLayer::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    const double t = now();
+    const double t = frame_time_;
 
     for (const Pulse& pulse : pulses_) {
         if (pulse.control.isNull() || !pulse.control->isVisible()) continue;
-        if (!region.intersects(pulse_bounds(pulse))) continue;
-        // Where the control is now: a layout may have moved it since the press.
-        const QRectF rect(mapFromGlobal(pulse.control->mapToGlobal(QPoint(0, 0))), QSizeF(pulse.control->size()));
-        const double age = t - pulse.start;
-        double scale = 1.0;
-        if (age < 0.08) {
-            scale = 1.0 + (pulse.factor - 1.0) * ease_out_back(clamp01(age / 0.08));
-        } else {
-            scale = pulse.factor + (1.0 - pulse.factor) * ease_out_back(clamp01((age - 0.08) / 0.14));
-        }
-        const QPointF c = rect.center();
-        const QSizeF s = rect.size() * scale;
-        p.drawPixmap(QRectF(c - QPointF(s.width() / 2, s.height() / 2), s), pulse.picture, QRectF(pulse.picture.rect()));
+        if (!region.intersects(pulse_rect(pulse))) continue;
+        p.drawPixmap(pulse_target(pulse), pulse.picture, QRectF(pulse.picture.rect()));
     }
 
     for (const Chip& chip : chips_) {
-        if (!region.intersects(chip.bounds.toAlignedRect())) continue;
+        if (!region.intersects(chip_rect(chip))) continue;
         const FeedbackEvent& e = chip.e;
         const double age = t - chip.start;
-        const double drift = ease_out_quad(clamp01(age / std::max(0.01, e.duration)));
         const double spin = e.spin * clamp01(age / 0.48);
         const double fade = 1.0 - clamp01((age - 0.12) / 0.42);
         QColor c = to_qcolor(colors::color(e.color.empty() ? "#dbb87a" : e.color));
         c.setAlphaF(static_cast<float>(std::clamp(e.alpha * fade, 0.0, 1.0)));
-        const QPointF at = chip.origin + QPointF(e.x + e.drift_x * drift, e.y + e.drift_y * drift);
         p.save();
-        p.translate(at);
+        p.translate(chip_at(chip));
         p.rotate((e.rotation + spin) * 180.0 / 3.14159265358979323846);
         const double w = e.size;
         const double h = e.size * e.height_factor;
@@ -232,16 +253,12 @@ void EffectsLayer::paintEvent(QPaintEvent* event) {
     }
 
     for (const Text& text : texts_) {
-        if (!region.intersects(text.bounds.toAlignedRect())) continue;
         const double age = t - text.start;
-        const double rise = 34.0 * ease_out_cubic(clamp01(age / 0.72));
         double opacity = clamp01(age / 0.1);
         if (age > 0.22) opacity *= 1.0 - clamp01((age - 0.22) / 0.62);
-        // The label is centred on its own box, as the game's floating labels are.
-        const double w = text.picture.width() / text.picture.devicePixelRatio() - 1;
-        const QPointF top_left(text.origin.x() - w / 2, std::round(text.origin.y() - 18.0 - rise));
+        if (opacity <= 0.0 || !region.intersects(text_rect(text))) continue;
         p.setOpacity(opacity);
-        p.drawPixmap(QPointF(std::round(top_left.x()), top_left.y()), text.picture);
+        p.drawPixmap(text_top_left(text), text.picture);
         p.setOpacity(1.0);
     }
 }

@@ -44,14 +44,13 @@ private:
     struct Text {
         QPointF origin;
         double start;
-        QRectF bounds;    // all the label covers over its life
+        double width;     // of the label's box, centred on the origin
         QPixmap picture;  // the label and its shadow, drawn once
     };
     struct Chip {
         QPointF origin;
         FeedbackEvent e;
         double start;
-        QRectF bounds;
     };
     struct Pulse {
         QPointer<QWidget> control;
@@ -63,7 +62,12 @@ private:
     void tick();
     void start_frames(const QRect& bounds);
     void repaint_dirty();
-    QRect pulse_bounds(const Pulse& p) const;
+    QPointF text_top_left(const Text& x) const;
+    QRect text_rect(const Text& x) const;
+    QPointF chip_at(const Chip& c) const;
+    QRect chip_rect(const Chip& c) const;
+    QRectF pulse_target(const Pulse& p) const;
+    QRect pulse_rect(const Pulse& p) const;
     QFont text_font(int size) const;
 
     QElapsedTimer clock_;
@@ -73,6 +77,8 @@ private:
     std::vector<Pulse> pulses_;
     QRegion last_dirty_;
     QRegion fresh_;  // where effects started since the last first frame
+    // The time every paint draws the effects at: the last tick's.
+    double frame_time_ = 0.0;
     bool first_frame_pending_ = false;
 };
 

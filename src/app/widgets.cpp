@@ -236,14 +236,21 @@ TicketCellButton::TicketCellButton(QWidget* parent) : SkinButton(parent) {
     setMinimumSize(fixed_size_);
 }
 
-// A release that presses the cell first repaints it at once in its old face,
-// the whole stack of layers beneath it included, and the reveal repaints it
-// again a moment later. With updates held over the release, the cell is
-// painted once, in the face the press gave it, with the rest of the frame.
+// A button repaints itself at once on a press and on a release, the whole
+// stack of layers beneath it included; on a release that reveals the cell
+// that paint shows its old face, repainted again a moment later. With
+// updates held over both, the cell is painted by the next frame like
+// everything else: once, in the face the press gave it.
+void TicketCellButton::mousePressEvent(QMouseEvent* e) {
+    setUpdatesEnabled(false);
+    SkinButton::mousePressEvent(e);
+    setUpdatesEnabled(true);  // and asks for that repaint
+}
+
 void TicketCellButton::mouseReleaseEvent(QMouseEvent* e) {
     setUpdatesEnabled(false);
     SkinButton::mouseReleaseEvent(e);
-    setUpdatesEnabled(true);  // and asks for that one repaint
+    setUpdatesEnabled(true);
 }
 
 void TicketCellButton::set_fixed_cell_size(QSize size) {

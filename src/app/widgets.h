@@ -78,6 +78,7 @@ public:
     QSize minimumSizeHint() const override { return fixed_size_; }
 
 protected:
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:

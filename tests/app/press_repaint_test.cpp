@@ -1,0 +1,149 @@
+// What a cell press repaints: the cell, the texts it changed and the reach of
+// its own effects, never the rest of the board, the labels it left alone or
+// the effects of earlier presses. Counted in paint events; no clock involved.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+#include <map>
+#include <string>
+
+#include "app/effects.h"
+#include "app/main_window.h"
+#include "app/widgets.h"
+#include "screen_check.h"
+
+namespace cindermoth::app {
+namespace {
+
+// How many paint events each widget received while it was installed.
+class PaintCounter : public QObject {
+public:
+    PaintCounter() { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    int of(const QObject* w) const {
+        const auto it = paints_.find(w);
+        return it == paints_.end() ? 0 : it->second;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints_[watched];
+        return false;
+    }
+
+private:
+    std::map<const QObject*, int> paints_;
+};
+
+// What a label or button shows; a press that leaves it equal has no reason to repaint it.
+struct Face {
+    QString text;
+    bool enabled;
+    bool visible;
+    QRect geometry;
+    bool operator==(const Face&) const = default;
+};
+
+class PressRepaint : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        game().rng.set_seed(20261231);
+        game().settings_fast_story_default = true;
+        game()._start_game("easy");
+        game()._close_story_popup();
+        game()._start_round();
+        window->sync();
+        Settle();
+    }
+    // The layouts, the effects' frames and their end, as a moment later.
+    void Settle() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->effects_layer()->active_count() == 0; }, 3000));
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+    // The press and the frame that shows it, without any animation frame: only
+    // posted events run (the layouts, the first frame of the new effects, the
+    // repaint), no timer.
+    void Press(int cell) {
+        TicketCellButton* b = window->cell(cell);
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << cell;
+        const QPointF local = QRectF(b->rect()).center();
+        QMouseEvent press(QEvent::MouseButtonPress, local, b->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(b, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, b->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(b, &release);
+        for (int i = 0; i < 5; ++i) QCoreApplication::sendPostedEvents();
+        ASSERT_TRUE(game()._cell_revealed(cell)) << cell;
+    }
+    std::map<QWidget*, Face> Faces() const {
+        std::map<QWidget*, Face> out;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            QString text;
+            if (auto* l = qobject_cast<QLabel*>(w)) {
+                text = l->text();
+            } else if (auto* b = qobject_cast<SkinButton*>(w); b != nullptr && qobject_cast<TicketCellButton*>(b) == nullptr) {
+                text = b->text();
+            } else {
+                continue;
+            }
+            out[w] = Face{text, w->isEnabled(), w->isVisible(), on_screen(w, window.get())};
+        }
+        return out;
+    }
+    // Where a press's chips, text and pulse may reach: the cell and a margin.
+    QRect Reach(int cell) const { return on_screen(window->cell(cell), window.get()).adjusted(-16, -16, 16, 16); }
+    bool Near(const QWidget* w, int cell) const { return on_screen(w, window.get()).intersects(Reach(cell)); }
+
+    // Presses `cell` and checks that nothing it left unchanged and (with the
+    // effects on) out of its effects' reach was repainted.
+    void ExpectPressRepaintsOnlyWhatChanged(int cell, bool effects) {
+        SCOPED_TRACE("cell " + std::to_string(cell) + (effects ? ", effects on" : ", effects off"));
+        game().settings_low_effects = !effects;
+        const std::vector<CellView> cells_before = game().ui.cells;
+        const std::map<QWidget*, Face> before = Faces();
+        PaintCounter counter;
+        Press(cell);
+        EXPECT_GT(counter.of(window->cell(cell)), 0);
+        for (int i = 0; i < window->cell_count(); ++i) {
+            if (i == cell || !window->cell(i)->isVisible()) continue;
+            if (game().ui.cells[static_cast<std::size_t>(i)] != cells_before[static_cast<std::size_t>(i)]) continue;
+            if (effects && Near(window->cell(i), cell)) continue;
+            EXPECT_EQ(counter.of(window->cell(i)), 0) << "cell " << i << " did not change";
+        }
+        const std::map<QWidget*, Face> after = Faces();
+        for (const auto& [w, face] : after) {
+            const auto it = before.find(w);
+            if (it == before.end() || !(it->second == face) || !face.visible) continue;
+            if (effects && Near(w, cell)) continue;
+            EXPECT_EQ(counter.of(w), 0) << w->metaObject()->className() << " \"" << face.text.toStdString()
+                                         << "\" did not change";
+        }
+    }
+};
+
+TEST_F(PressRepaint, ACellPressRepaintsTheCellAndTheTextsItChangedAlone) {
+    ASSERT_TRUE(window->board_panel()->isVisible());
+    ASSERT_EQ(window->grid_columns(), 3);
+    // The first reveal brings the result line in and moves what stands below
+    // it; the presses measured come after it.
+    Press(2);
+    Settle();
+    // Two far corners of the board pressed one right after the other: the
+    // second press must not repaint the first one's cell, whose chips and
+    // text still fly.
+    ASSERT_FALSE(on_screen(window->cell(0), window.get()).intersects(Reach(5)));
+    ExpectPressRepaintsOnlyWhatChanged(0, true);
+    ExpectPressRepaintsOnlyWhatChanged(5, true);
+    // With the effects off, not even a neighbour of the cell repaints.
+    Settle();
+    ExpectPressRepaintsOnlyWhatChanged(4, false);
+}
+
+}  // namespace
+}  // namespace cindermoth::app
