@@ -177,6 +177,11 @@ TEST(RunFile, HoldsEveryKeyInTableOrder) {
     ConfigFile file;
     ASSERT_EQ(file.load(g.RUN_SAVE_PATH()), ConfigFile::LoadResult::Ok);
     EXPECT_EQ(file.section_keys("run"), kRunKeys);
+    // Each key once in what is written, too (a repeated key would read back once).
+    const Json data = g._run_save_data();
+    std::vector<std::string> written;
+    for (const auto& [key, value] : data.items()) written.push_back(key);
+    EXPECT_EQ(written, kRunKeys);
     EXPECT_EQ(file.get_value("run", "version"), Json(1));
     // Integer-keyed maps are spelled with text keys.
     EXPECT_EQ(file.get_value("run", "paid_debt_rounds"), Json::parse(R"({"5":true})"));

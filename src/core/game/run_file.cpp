@@ -558,9 +558,13 @@ void copy_progress_fields(ScratchGame& to, const ScratchGame& from) {
 
 Json ScratchGame::_run_save_data() const {
     Json data = Json::object();
-    data["version"] = kRunFileVersion;
-    data["rng_state"] = rng.state();
-    for (const RunField& f : kRunFields) data[std::string(f.key)] = f.save(*this);
+    // The keys are distinct (a test holds them to it), so each is appended
+    // without looking for it first: a run saves after every round.
+    auto& entries = data.get_ref<Json::object_t&>();
+    entries.reserve(std::size(kRunFields) + 2);
+    entries.emplace_back("version", kRunFileVersion);
+    entries.emplace_back("rng_state", rng.state());
+    for (const RunField& f : kRunFields) entries.emplace_back(std::string(f.key), f.save(*this));
     return data;
 }
 
@@ -604,7 +608,7 @@ void ScratchGame::_clear_run_save() {
     // either way it no longer stands where "续局" looks.
     ConfigFile probe;
     std::error_code ec;
-    if (std::filesystem::exists(RUN_SAVE_PATH(), ec) &&
+    if (std::filesystem::exists(RUN_SAVE_PATH(), ec) && !save_files::holds_last_write(RUN_SAVE_PATH()) &&
         save_files::load_save_file(probe, RUN_SAVE_PATH(), save_files::kMaxRunFileBytes, kRunSections) !=
             save_files::Found::Main) {
         set_aside_unreadable(RUN_SAVE_PATH());

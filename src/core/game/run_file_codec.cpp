@@ -1,11 +1,16 @@
 #include "core/game/run_file_codec.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
-#include <optional>
 #include <string>
 #include <system_error>
 
@@ -84,23 +89,41 @@ std::map<fs::path, std::string>& last_written() {
     return texts;
 }
 
+// Compared a block at a time, without a copy of the file.
 bool still_holds(const fs::path& path, const std::string& text) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    const auto size = fs::file_size(path, ec);
-    if (ec || size != text.size()) return false;
-    const std::optional<std::string> now = read_file(path);
-    return now && *now == text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<std::uintmax_t>(info.st_size) == text.size();
+    char block[16 * 1024];
+    std::size_t at = 0;
+    while (same && at < text.size()) {
+        const ssize_t got = ::read(fd, block, std::min(sizeof block, text.size() - at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0 || std::memcmp(block, text.data() + at, static_cast<std::size_t>(got)) != 0) same = false;
+        if (got > 0) at += static_cast<std::size_t>(got);
+    }
+    // Nothing past the end either: the file did not grow since fstat.
+    if (same && ::read(fd, block, 1) != 0) same = false;
+    ::close(fd);
+    return same;
 }
 
 }  // namespace
+
+bool holds_last_write(const fs::path& path) {
+    const auto& memo = last_written();
+    const auto known = memo.find(path);
+    return known != memo.end() && still_holds(path, known->second);
+}
 
 bool save_save_file(const ConfigFile& file, const fs::path& path, std::uintmax_t max_bytes,
                     std::initializer_list<std::string_view> sections, std::error_code* error) {
     auto& memo = last_written();
     const auto known = memo.find(path);
     std::error_code ec;
-    if (fs::exists(path, ec) && (known == memo.end() || !still_holds(path, known->second))) {
+    if (fs::exists(path, ec) && !holds_last_write(path)) {
         ConfigFile probe;
         if (!load_if_ours(probe, path, max_bytes, sections)) set_aside_unreadable(path);
     }

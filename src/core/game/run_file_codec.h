@@ -39,6 +39,10 @@ Found load_save_file(ConfigFile& out, const std::filesystem::path& path, std::ui
 bool save_save_file(const ConfigFile& file, const std::filesystem::path& path, std::uintmax_t max_bytes,
                     std::initializer_list<std::string_view> sections, std::error_code* error = nullptr);
 
+// True while `path` holds exactly what this thread last saved there: such a
+// file is ours and readable without parsing it again.
+bool holds_last_write(const std::filesystem::path& path);
+
 int64_t clamp_int(int64_t value, int64_t lo, int64_t hi);
 int64_t bounded_int(int64_t value);
 double bounded_real(double value);
