@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     cindermoth::DataFolderLock lock;
     if (!hold_data_folder(lock, dir)) return 0;
     cindermoth::app::MainWindow window(dir.toStdString());
+    window.start_saving_off_the_press();
     // A phone or tablet gives the whole screen to the game; a desktop opens
     // the portrait window, which the player may resize or make full screen.
     if (cindermoth::app::Haptics::_is_mobile(QSysInfo::productType())) {
