@@ -39,9 +39,11 @@ void SaveWriter::submit(int slot, Write write) {
         // A newer snapshot replaces one not yet started, but keeps its place.
         if (!pending_[slot]) pending_order_[slot] = next_order_++;
         std::swap(pending_[slot], write);
+        // Freeing the replaced snapshot is the writer's work too: on a slow
+        // disk every press replaces one, and the press should not pay for it.
+        if (write) replaced_.push_back(std::move(write));
     }
     wake_.notify_one();
-    // `write` now holds the snapshot it replaced, let go outside the lock.
 }
 
 void SaveWriter::drop_pending(int slot) {
@@ -69,8 +71,17 @@ void SaveWriter::set_on_written(std::function<void()> notice) {
 void SaveWriter::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || has_pending(); });
-        if (!has_pending()) return;  // stopping, and everything is written
+        wake_.wait(lock, [this] { return stopping_ || has_pending() || !replaced_.empty(); });
+        if (!replaced_.empty()) {
+            std::vector<Write> old = std::exchange(replaced_, {});
+            lock.unlock();
+            old.clear();
+            lock.lock();
+        }
+        if (!has_pending()) {
+            if (stopping_) return;  // everything is written
+            continue;
+        }
         int slot = -1;
         for (int i = 0; i < kSlots; ++i) {
             if (pending_[i] && (slot < 0 || pending_order_[i] < pending_order_[slot])) slot = i;

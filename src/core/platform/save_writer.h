@@ -65,6 +65,7 @@ private:
     uint64_t next_order_ = 0;
     bool writing_ = false;
     bool stopping_ = false;
+    std::vector<Write> replaced_;
     std::vector<Outcome> outcomes_;
     std::function<void()> notice_;
     std::thread thread_;
