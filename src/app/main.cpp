@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     cindermoth::DataFolderLock lock;
     if (!hold_data_folder(lock, QString::fromStdString(dir.string()))) return 0;
     cindermoth::app::MainWindow window(dir);
+    window.start_saving_off_the_press();
     // A phone or tablet gives the whole screen to the game; a desktop opens
     // the portrait window as it was left (Qt's own settings store keeps its
     // size, place and full-screen state; the saves never do).

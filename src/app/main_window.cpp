@@ -321,6 +321,9 @@ void MainWindow::end_popup_hold() {
 }
 
 MainWindow::~MainWindow() {
+    // The game finishes its last save as it goes; no notice may reach a window
+    // that is no longer there.
+    game_->_silence_save_notices();
     if (qApp != nullptr) qApp->removeEventFilter(mobile_scroll_);
 }
 
@@ -751,6 +754,21 @@ void MainWindow::dispatch(const Action& action) {
         holding_ = false;
         popup_hold_timer_.stop();
     }
+}
+
+void MainWindow::start_saving_off_the_press() {
+    game_->_start_save_thread([this] {
+        // On the writer's thread: only post; the game is read on the GUI thread.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                game_->_collect_save_outcomes();
+                sync();
+                game_->run_deferred();
+                sync();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void MainWindow::sync() {

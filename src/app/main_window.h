@@ -97,6 +97,9 @@ public:
     void sync();
     // A pressed control: the operation, a sync, the deferred work, a sync.
     void dispatch(const Action& action);
+    // From here on the saves are written on a thread of their own; what each
+    // write came to is said on this thread as soon as it is known.
+    void start_saving_off_the_press();
 
     // Handles, for the tests and the benchmark.
     QWidget* screen_root() const { return screen_; }

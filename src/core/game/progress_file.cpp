@@ -33,6 +33,7 @@ const Json* find_record(const std::vector<Json>& records, std::string_view id) {
 }  // namespace
 
 void ScratchGame::_load_progress() {
+    _wait_for_saves();
     ConfigFile file;
     const auto found =
         save_files::load_save_file(file, SAVE_PATH(), save_files::kMaxProgressFileBytes, kProgressSections);
@@ -116,14 +117,17 @@ void ScratchGame::_save_progress() {
     file.set_value("settings", "fast_story_default", settings_fast_story_default);
     file.set_value("settings", "low_effects", settings_low_effects);
     file.set_value("settings", "high_contrast", settings_high_contrast);
-    // A failed write keeps the values in memory; the player hears of it once.
-    std::error_code error;
-    if (!save_files::save_save_file(file, SAVE_PATH(), save_files::kMaxProgressFileBytes, kProgressSections,
-                                    &error) &&
-        !error) {
-        error = std::make_error_code(std::errc::io_error);
-    }
-    _note_save_outcome(SaveSlot::Progress, error);
+    // The snapshot is handed to the writer; a failed write keeps the values in
+    // memory, and the player hears of it once.
+    _submit_save(SaveSlot::Progress, [file = std::move(file), path = SAVE_PATH()] {
+        std::error_code error;
+        if (!save_files::save_save_file(file, path, save_files::kMaxProgressFileBytes, kProgressSections,
+                                        &error) &&
+            !error) {
+            error = std::make_error_code(std::errc::io_error);
+        }
+        return error;
+    });
 }
 
 int64_t ScratchGame::_meta_cost(const Json& upgrade) const {

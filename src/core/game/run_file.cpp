@@ -14,6 +14,7 @@
 #include "core/game/run_file_codec.h"
 #include "core/game/scratch_game.h"
 #include "core/platform/atomic_file.h"
+#include "core/platform/save_writer.h"
 
 namespace cindermoth {
 
@@ -584,26 +585,36 @@ void ScratchGame::_auto_save_run() {
     ConfigFile file;
     Json data = _run_save_data();
     for (auto it = data.begin(); it != data.end(); ++it) file.set_value("run", it.key(), std::move(it.value()));
-    // A failed write is said once; the next save point tries again.
-    std::error_code error;
-    if (!save_files::save_save_file(file, RUN_SAVE_PATH(), save_files::kMaxRunFileBytes, kRunSections, &error) &&
-        !error) {
-        error = std::make_error_code(std::errc::io_error);
-    }
-    _note_save_outcome(SaveSlot::Run, error);
+    // Handed to the writer, so the press never waits for the disk. A failed
+    // write is said once; the next save point tries again.
+    _submit_save(SaveSlot::Run, [file = std::move(file), path = RUN_SAVE_PATH()] {
+        std::error_code error;
+        if (!save_files::save_save_file(file, path, save_files::kMaxRunFileBytes, kRunSections, &error) && !error) {
+            error = std::make_error_code(std::errc::io_error);
+        }
+        return error;
+    });
     // Progress whose last write failed is written again with the run, so
     // what memory holds reaches the disk as soon as the disk takes it.
-    if (!error && save_failed_[static_cast<std::size_t>(SaveSlot::Progress)]) _save_progress();
+    if (save_failed_[static_cast<std::size_t>(SaveSlot::Progress)]) _save_progress();
 }
 
 bool ScratchGame::_has_run_save() const {
     if (run_over) return false;
+    // The menu asks this on the way back from the table: the last save is
+    // finished first, so what it finds is what a restart would find.
+    _wait_for_saves();
     std::error_code ec;
     return std::filesystem::exists(RUN_SAVE_PATH(), ec) ||
            std::filesystem::exists(backup_path_for(RUN_SAVE_PATH()), ec);
 }
 
 void ScratchGame::_clear_run_save() {
+    // A snapshot still waiting would bring the run back after its removal;
+    // one being written is let finish before the file goes.
+    if (save_writer_) save_writer_->drop_pending(static_cast<int>(SaveSlot::Run));
+    _wait_for_saves();
+    _collect_save_outcomes();
     // A file we cannot read is kept aside for the player rather than deleted;
     // either way it no longer stands where "续局" looks.
     ConfigFile probe;
@@ -631,6 +642,7 @@ void ScratchGame::_mark_run_over() {
 // ---- Loading ------------------------------------------------------------------
 
 bool ScratchGame::_load_run_save() {
+    _wait_for_saves();
     ConfigFile file;
     if (save_files::load_save_file(file, RUN_SAVE_PATH(), save_files::kMaxRunFileBytes, kRunSections) ==
         save_files::Found::None) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "core/game/scratch_game.h"
+#include "core/platform/save_writer.h"
 
 namespace cindermoth {
 
@@ -54,6 +55,39 @@ void ScratchGame::_say_save_status(const std::string& text) {
     defer([this, text] {
         if (ui.menu_panel.visible) ui.menu_options.add(_menu_label(text, 13, "#e8b25c"));
     });
+}
+
+ScratchGame::~ScratchGame() = default;
+
+void ScratchGame::_start_save_thread(std::function<void()> on_written) {
+    if (!save_writer_) save_writer_ = std::make_shared<SaveWriter>(SaveWriter::Mode::Thread);
+    save_writer_->set_on_written(std::move(on_written));
+}
+
+void ScratchGame::_silence_save_notices() {
+    if (save_writer_) save_writer_->set_on_written(nullptr);
+}
+
+void ScratchGame::_submit_save(SaveSlot slot, std::function<std::error_code()> write) {
+    if (!save_writer_) {
+        // No writer thread: the file is written here and now.
+        _note_save_outcome(slot, write());
+        return;
+    }
+    save_writer_->submit(static_cast<int>(slot), std::move(write));
+    // Earlier writes may have finished meanwhile; what they came to is said now.
+    _collect_save_outcomes();
+}
+
+void ScratchGame::_collect_save_outcomes() {
+    if (!save_writer_) return;
+    for (const SaveWriter::Outcome& outcome : save_writer_->take_outcomes()) {
+        _note_save_outcome(static_cast<SaveSlot>(outcome.slot), outcome.error);
+    }
+}
+
+void ScratchGame::_wait_for_saves() const {
+    if (save_writer_) save_writer_->wait_idle();
 }
 
 }  // namespace cindermoth

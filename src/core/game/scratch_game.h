@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "core/ui/screen_state.h"
 
 namespace cindermoth {
+
+class SaveWriter;
 
 using LevelMap = OrderedMap<int64_t>;
 
@@ -49,6 +52,10 @@ public:
     // The per-user data directory is chosen by whoever owns the game object:
     // the front end, a test's temporary folder, or the simulator's own store.
     explicit ScratchGame(std::filesystem::path data_dir);
+    // Finishes the last save before the game goes.
+    ~ScratchGame();
+    ScratchGame(const ScratchGame&) = delete;
+    ScratchGame& operator=(const ScratchGame&) = delete;
 
     std::filesystem::path SAVE_PATH() const { return data_dir_ / SAVE_FILE_NAME; }
     std::filesystem::path RUN_SAVE_PATH() const { return data_dir_ / RUN_SAVE_FILE_NAME; }
@@ -574,6 +581,16 @@ public:
     // "进度暂时无法保存：…" with the reason in the player's words.
     static std::string _save_failure_text(const std::error_code& error);
     static constexpr const char* SAVE_RECOVERED_TEXT = "进度又能保存了";
+    // From here on the files are written on a thread of their own, so no press
+    // waits for the disk. `on_written` runs on that thread after each write;
+    // the owner answers it on its own thread with _collect_save_outcomes.
+    void _start_save_thread(std::function<void()> on_written = nullptr);
+    // No more notices from the writer thread (its owner is going away).
+    void _silence_save_notices();
+    // Says what the finished writes came to (a failure, a recovery).
+    void _collect_save_outcomes();
+    // Returns once every save handed over so far is on disk (or has failed).
+    void _wait_for_saves() const;
 
     // ---- Area: meta upgrades lookup (meta.cpp) ----
     int64_t _meta_level(std::string_view id) const;
@@ -1138,6 +1155,10 @@ public:
 
 private:
     void _say_save_status(const std::string& text);
+    void _submit_save(SaveSlot slot, std::function<std::error_code()> write);
+
+    // Shared only so this header needs no more than its name; the game owns it alone.
+    std::shared_ptr<SaveWriter> save_writer_;
 
     std::filesystem::path data_dir_;
     // Whether the latest write of each file (SaveSlot) failed.

@@ -1,0 +1,107 @@
+#include "core/platform/save_writer.h"
+
+#include <utility>
+
+namespace cindermoth {
+
+SaveWriter::SaveWriter(Mode mode) : mode_(mode) {
+    if (mode_ == Mode::Thread) thread_ = std::thread([this] { run(); });
+}
+
+SaveWriter::~SaveWriter() {
+    if (mode_ != Mode::Thread) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        notice_ = nullptr;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+bool SaveWriter::has_pending() const {
+    for (const Write& w : pending_) {
+        if (w) return true;
+    }
+    return false;
+}
+
+void SaveWriter::submit(int slot, Write write) {
+    if (slot < 0 || slot >= kSlots || !write) return;
+    if (mode_ == Mode::Inline) {
+        const std::error_code error = write();
+        std::lock_guard lock(mutex_);
+        outcomes_.push_back({slot, error});
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        // A newer snapshot replaces one not yet started, but keeps its place.
+        if (!pending_[slot]) pending_order_[slot] = next_order_++;
+        std::swap(pending_[slot], write);
+        // Freeing the replaced snapshot is the writer's work too: on a slow
+        // disk every press replaces one, and the press should not pay for it.
+        if (write) replaced_.push_back(std::move(write));
+    }
+    wake_.notify_one();
+}
+
+void SaveWriter::drop_pending(int slot) {
+    if (slot < 0 || slot >= kSlots) return;
+    std::lock_guard lock(mutex_);
+    pending_[slot] = nullptr;
+    if (!writing_ && !has_pending()) idle_.notify_all();
+}
+
+void SaveWriter::wait_idle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !writing_ && !has_pending(); });
+}
+
+std::vector<SaveWriter::Outcome> SaveWriter::take_outcomes() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(outcomes_, {});
+}
+
+void SaveWriter::set_on_written(std::function<void()> notice) {
+    std::lock_guard lock(mutex_);
+    notice_ = std::move(notice);
+}
+
+void SaveWriter::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || has_pending() || !replaced_.empty(); });
+        if (!replaced_.empty()) {
+            std::vector<Write> old = std::exchange(replaced_, {});
+            lock.unlock();
+            old.clear();
+            lock.lock();
+        }
+        if (!has_pending()) {
+            if (stopping_) return;  // everything is written
+            continue;
+        }
+        int slot = -1;
+        for (int i = 0; i < kSlots; ++i) {
+            if (pending_[i] && (slot < 0 || pending_order_[i] < pending_order_[slot])) slot = i;
+        }
+        Write write = std::move(pending_[slot]);
+        pending_[slot] = nullptr;
+        writing_ = true;
+        lock.unlock();
+        const std::error_code error = write();
+        lock.lock();
+        writing_ = false;
+        outcomes_.push_back({slot, error});
+        const std::function<void()> notice = notice_;
+        if (!has_pending()) idle_.notify_all();
+        if (notice) {
+            lock.unlock();
+            notice();
+            lock.lock();
+        }
+    }
+}
+
+}  // namespace cindermoth
