@@ -34,8 +34,10 @@ Marks window(int64_t start, int64_t length) {
     return ((Marks{1} << length) - 1) << start;
 }
 
-int64_t unmarked_in_window(Marks marks, int64_t start, int64_t length) {
-    return length - std::popcount(marks & window(start, length));
+// Exactly one number of the window is unmarked: its unmarked bits are a power of two.
+bool one_unmarked_in_window(Marks marks, int64_t start, int64_t length) {
+    const Marks unmarked = ~marks & window(start, length);
+    return unmarked != 0 && (unmarked & (unmarked - 1)) == 0;
 }
 
 struct RankCount {
@@ -192,7 +194,7 @@ int64_t PrizeRules::prize(const Card* cards, std::size_t size) const {
         } else {
             for (int64_t length = 8; length >= 5 && rank == 0; --length) {
                 for (int64_t start = 1; start <= 15 - length && rank == 0; ++start) {
-                    if (unmarked_in_window(marks, start, length) != 1) continue;
+                    if (!one_unmarked_in_window(marks, start, length)) continue;
                     const int64_t n = std::countr_zero(~marks & window(start, length));
                     rank = n == 14 ? 1 : n;
                 }
@@ -316,10 +318,14 @@ int64_t PrizeRules::prize(const Card* cards, std::size_t size) const {
         if (rank_counts[k].rank == mark_rank_) mark_held = n;
     }
     const int64_t straight = longest_marked_stretch(all_marks);
+    // The longest window of 5 to 8 with exactly one number missing.
     int64_t gap = 0;
-    for (int64_t length = 5; length <= 8; ++length) {
+    for (int64_t length = 8; length >= 5 && gap == 0; --length) {
         for (int64_t start = 1; start <= 15 - length; ++start) {
-            if (unmarked_in_window(all_marks, start, length) == 1) gap = std::max(gap, length);
+            if (one_unmarked_in_window(all_marks, start, length)) {
+                gap = length;
+                break;
+            }
         }
     }
     const int64_t pair_chain = longest_marked_stretch(pair_marks);
