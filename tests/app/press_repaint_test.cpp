@@ -83,7 +83,7 @@ protected:
     }
     std::map<QWidget*, Face> Faces() const {
         std::map<QWidget*, Face> out;
-        for (QWidget* w : window->findChildren<QWidget*>()) {
+        for (QWidget* w : window->screen_root()->findChildren<QWidget*>()) {
             QString text;
             if (auto* l = qobject_cast<QLabel*>(w)) {
                 text = l->text();
@@ -92,13 +92,13 @@ protected:
             } else {
                 continue;
             }
-            out[w] = Face{text, w->isEnabled(), w->isVisible(), on_screen(w, window.get())};
+            out[w] = Face{text, w->isEnabled(), w->isVisible(), on_screen(w, window->screen_root())};
         }
         return out;
     }
     // Where a press's chips, text and pulse may reach: the cell and a margin.
-    QRect Reach(int cell) const { return on_screen(window->cell(cell), window.get()).adjusted(-16, -16, 16, 16); }
-    bool Near(const QWidget* w, int cell) const { return on_screen(w, window.get()).intersects(Reach(cell)); }
+    QRect Reach(int cell) const { return on_screen(window->cell(cell), window->screen_root()).adjusted(-16, -16, 16, 16); }
+    bool Near(const QWidget* w, int cell) const { return on_screen(w, window->screen_root()).intersects(Reach(cell)); }
 
     // Presses `cell` and checks that nothing it left unchanged and (with the
     // effects on) out of its effects' reach was repainted.
@@ -137,7 +137,7 @@ TEST_F(PressRepaint, ACellPressRepaintsTheCellAndTheTextsItChangedAlone) {
     // Two far corners of the board pressed one right after the other: the
     // second press must not repaint the first one's cell, whose chips and
     // text still fly.
-    ASSERT_FALSE(on_screen(window->cell(0), window.get()).intersects(Reach(5)));
+    ASSERT_FALSE(on_screen(window->cell(0), window->screen_root()).intersects(Reach(5)));
     ExpectPressRepaintsOnlyWhatChanged(0, true);
     ExpectPressRepaintsOnlyWhatChanged(5, true);
     // With the effects off, not even a neighbour of the cell repaints.
