@@ -325,6 +325,19 @@ TEST_F(DesktopWalk, ARefilledColumnKeepsNoStaleHover) {
 TEST_F(DesktopWalk, AtScaleTwoTheSkinsAreDrawnFromTheTwoTimesPictures) {
     resize_to(QSize(1080, 1920));
     Stop("scale_two_menu");
+    {
+        // The title and its shadow are drawn at the page's scale too.
+        const QImage menu = window->grab().toImage();
+        const QRectF title = global_rect(window->title_label()).translated(-QPointF(window->mapToGlobal(QPoint(0, 0))));
+        int gold = 0;
+        for (int y = static_cast<int>(title.top()); y < title.bottom(); ++y) {
+            for (int x = static_cast<int>(title.left()); x < title.right(); ++x) {
+                const QColor c = menu.pixelColor(x, y);
+                if (c.red() > 220 && c.green() > 180 && c.blue() < 140) ++gold;
+            }
+        }
+        EXPECT_GT(gold, 400) << "the title is missing at scale two";
+    }
     reach_first_ticket();
     EXPECT_DOUBLE_EQ(window->page_view()->scale(), 2.0);
     Stop("scale_two_table");
