@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,9 +121,7 @@ void set_text_color(QWidget* w, const QColor& color) {
     w->setPalette(pal);
 }
 
-QLabel* make_label(const QString& text, int size, const QColor& color, Qt::Alignment align, bool wrap,
-                   QWidget* parent = nullptr) {
-    auto* label = new QLabel(text, parent);
+void style_label(QLabel* label, int size, const QColor& color, Qt::Alignment align, bool wrap) {
     QFont f = label->font();
     f.setPixelSize(size);
     label->setFont(f);
@@ -132,8 +129,32 @@ QLabel* make_label(const QString& text, int size, const QColor& color, Qt::Align
     label->setAlignment(align);
     label->setWordWrap(wrap);
     label->setFocusPolicy(Qt::NoFocus);
+}
+
+QLabel* make_label(const QString& text, int size, const QColor& color, Qt::Alignment align, bool wrap,
+                   QWidget* parent = nullptr) {
+    auto* label = new QLabel(text, parent);
+    style_label(label, size, color, align, wrap);
     return label;
 }
+
+// The title with its hard shadow, painted with the text itself, so it stays
+// sharp at any scale of the page (a graphics effect would be drawn at one).
+class ShadowLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setFont(font());
+        const QRect r = contentsRect();
+        p.setPen(QColor(0, 0, 0, qRound(255 * 0.55)));
+        p.drawText(r.translated(2, 2), static_cast<int>(alignment()), text());
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r, static_cast<int>(alignment()), text());
+    }
+};
 
 void set_visible(QWidget* w, bool visible) {
     if (w->isVisibleTo(w->parentWidget()) != visible) w->setVisible(visible);
@@ -374,13 +395,8 @@ void MainWindow::_build_ui() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    title_label_ = make_label(qs(game_->ui.app_title_label.text), 30, to_qcolor(colors::ui_text_color("#f6d06d", hc)),
-                              Qt::AlignCenter, false);
-    auto* shadow = new QGraphicsDropShadowEffect(title_label_);
-    shadow->setBlurRadius(0);
-    shadow->setOffset(2, 2);
-    shadow->setColor(QColor(0, 0, 0, qRound(255 * 0.55)));
-    title_label_->setGraphicsEffect(shadow);
+    title_label_ = new ShadowLabel(qs(game_->ui.app_title_label.text));
+    style_label(title_label_, 30, to_qcolor(colors::ui_text_color("#f6d06d", hc)), Qt::AlignCenter, false);
     column->addWidget(title_label_);
     subtitle_label_ = make_label("", 13, to_qcolor(colors::ui_text_color("#b9a98f", hc)), Qt::AlignCenter, false);
     subtitle_label_->hide();

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -95,7 +97,22 @@ TEST_F(DesktopWalk, MenuTextStaysClearOfTheHangingCharms) {
 // A 1366x768 laptop: the window opens at the largest portrait that fits, and
 // the whole table, collect and door buttons included, is in view at once.
 TEST_F(DesktopWalk, OnALaptopTheWholeTableAndTheRestsFirstScreenAreInView) {
-    resize_to(laptop_page_size());
+    QScreen* laptop = nullptr;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen->size() == QSize(1366, 768)) laptop = screen;
+    }
+    ASSERT_NE(laptop, nullptr) << "the test desk has no laptop screen";
+    // A first start there: no kept state, so the largest portrait that fits.
+    window->hide();
+    window->windowHandle()->setScreen(laptop);
+    window->show_as_last_left();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    settle();
+    EXPECT_TRUE(laptop->availableGeometry().contains(window->frameGeometry()))
+        << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+    EXPECT_GE(window->height(), laptop->availableGeometry().height() - 60) << "as tall as the screen allows";
+    EXPECT_NEAR(window->width() * double(kColumnHeight) / kColumnWidth, window->height(), 2.0);
     reach_first_ticket();
     Stop("laptop_table");
     expect_in_view(window->game_root(), "table");
@@ -125,7 +142,11 @@ TEST_F(DesktopWalk, OnALaptopTheWholeTableAndTheRestsFirstScreenAreInView) {
 // Full screen on 1920x1080: the column scales to the screen's height, its
 // proportions kept, instead of small tiles in the middle of a huge board.
 TEST_F(DesktopWalk, AtFullHdThePageScalesToTheHeight) {
-    resize_to(QSize(1920, 1080));
+    ASSERT_EQ(window->screen()->size(), QSize(1920, 1080));
+    QTest::keyClick(window.get(), Qt::Key_F11);
+    settle();
+    ASSERT_TRUE(window->isFullScreen());
+    ASSERT_EQ(window->size(), QSize(1920, 1080));
     reach_first_ticket();
     Stop("full_hd_table");
     EXPECT_DOUBLE_EQ(window->page_view()->scale(), 1.125);
@@ -325,6 +346,19 @@ TEST_F(DesktopWalk, ARefilledColumnKeepsNoStaleHover) {
 TEST_F(DesktopWalk, AtScaleTwoTheSkinsAreDrawnFromTheTwoTimesPictures) {
     resize_to(QSize(1080, 1920));
     Stop("scale_two_menu");
+    {
+        // The title and its shadow are drawn at the page's scale too.
+        const QImage menu = window->grab().toImage();
+        const QRectF title = global_rect(window->title_label()).translated(-QPointF(window->mapToGlobal(QPoint(0, 0))));
+        int gold = 0;
+        for (int y = static_cast<int>(title.top()); y < title.bottom(); ++y) {
+            for (int x = static_cast<int>(title.left()); x < title.right(); ++x) {
+                const QColor c = menu.pixelColor(x, y);
+                if (c.red() > 220 && c.green() > 180 && c.blue() < 140) ++gold;
+            }
+        }
+        EXPECT_GT(gold, 400) << "the title is missing at scale two";
+    }
     reach_first_ticket();
     EXPECT_DOUBLE_EQ(window->page_view()->scale(), 2.0);
     Stop("scale_two_table");
