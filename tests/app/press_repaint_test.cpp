@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -143,6 +145,31 @@ TEST_F(PressRepaint, ACellPressRepaintsTheCellAndTheTextsItChangedAlone) {
     // With the effects off, not even a neighbour of the cell repaints.
     Settle();
     ExpectPressRepaintsOnlyWhatChanged(4, false);
+}
+
+// The effects repaint only where they stand and stood a frame before: what
+// the window shows must still be what a full render of it draws, while chips
+// of several presses fly over each other and after the last one has landed.
+TEST_F(PressRepaint, TheScreenMatchesAFullRenderWhileEffectsFlyAndAfter) {
+    auto* shown = dynamic_cast<QImage*>(window->backingStore()->paintDevice());
+    if (shown == nullptr) GTEST_SKIP() << "this platform keeps its frames elsewhere";
+    const auto pixels_off = [&] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+        const QImage full = window->grab().toImage().convertToFormat(shown->format());
+        if (full.size() != shown->size()) return -1;
+        int off = 0;
+        for (int y = 0; y < full.height(); ++y) {
+            for (int x = 0; x < full.width(); ++x) off += full.pixel(x, y) != shown->pixel(x, y) ? 1 : 0;
+        }
+        return off;
+    };
+    for (int cell : {0, 1, 4}) {
+        Press(cell);
+        QTest::qWait(30);  // a couple of frames in
+        EXPECT_EQ(pixels_off(), 0) << "after pressing cell " << cell;
+    }
+    Settle();
+    EXPECT_EQ(pixels_off(), 0) << "once the effects have ended";
 }
 
 }  // namespace
