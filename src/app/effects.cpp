@@ -75,7 +75,8 @@ void EffectsLayer::float_text(const QString& text, QPointF at, const QColor& col
     const QFont f = text_font(font_size);
     const QFontMetricsF fm(f);
     const double w = std::max(84.0, fm.horizontalAdvance(text) + 8);
-    Text t{mapFromGlobal(at.toPoint()), now(), w, {}};
+    Text t{mapFromGlobal(at.toPoint()), now(), w, {}, burst()};
+    replace_earlier(texts_, t.origin, t.burst);
     // The label and its shadow are drawn once into a picture, which every
     // frame then moves and fades: laying out and blending faded glyphs sixty
     // times a second costs more than the whole press.
@@ -94,8 +95,26 @@ void EffectsLayer::float_text(const QString& text, QPointF at, const QColor& col
 }
 
 void EffectsLayer::chip(QPointF centre, const FeedbackEvent& e) {
-    chips_.push_back(Chip{mapFromGlobal(centre.toPoint()), e, now()});
+    const Chip c{mapFromGlobal(centre.toPoint()), e, now(), burst()};
+    replace_earlier(chips_, c.origin, c.burst);
+    chips_.push_back(c);
     start_frames(chip_rect(chips_.back()));
+}
+
+// The effects started before the next first frame belong to one press.
+int EffectsLayer::burst() {
+    if (!burst_open_) ++burst_;
+    burst_open_ = true;
+    return burst_;
+}
+
+// A new press's texts and chips on a control take the place of an earlier
+// press's still flying there, as a new pulse restarts a running one: however
+// fast the presses come, each control carries one set, and a frame draws no
+// more effects than there are controls. They leave the screen at the next tick.
+template <typename Effect>
+void EffectsLayer::replace_earlier(std::vector<Effect>& effects, QPointF origin, int burst) {
+    std::erase_if(effects, [&](const Effect& x) { return x.origin == origin && x.burst != burst; });
 }
 
 // A reveal starts a pulse and nine chips at once: their first frame is asked
@@ -113,6 +132,7 @@ void EffectsLayer::start_frames(const QRect& bounds) {
         this,
         [this] {
             first_frame_pending_ = false;
+            burst_open_ = false;
             // The next tick repaints these again, and clears them once they end.
             last_dirty_ += fresh_;
             update(fresh_);

@@ -46,11 +46,13 @@ private:
         double start;
         double width;     // of the label's box, centred on the origin
         QPixmap picture;  // the label and its shadow, drawn once
+        int burst;        // the press it came with
     };
     struct Chip {
         QPointF origin;
         FeedbackEvent e;
         double start;
+        int burst;
     };
     struct Pulse {
         QPointer<QWidget> control;
@@ -60,6 +62,9 @@ private:
     };
     double now() const;
     void tick();
+    int burst();
+    template <typename Effect>
+    void replace_earlier(std::vector<Effect>& effects, QPointF origin, int burst);
     void start_frames(const QRect& bounds);
     void repaint_dirty();
     QPointF text_top_left(const Text& x) const;
@@ -79,6 +84,8 @@ private:
     QRegion fresh_;  // where effects started since the last first frame
     // The time every paint draws the effects at: the last tick's.
     double frame_time_ = 0.0;
+    int burst_ = 0;
+    bool burst_open_ = false;
     bool first_frame_pending_ = false;
 };
 

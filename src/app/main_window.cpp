@@ -53,11 +53,46 @@ private:
     QColor shade_;
 };
 
-// A label that reports a left-button release: the story text turns pages, the
-// result line opens the payout breakdown.
-class ClickLabel : public QLabel {
+// A label that remembers its height at the widths its layouts asked about,
+// for its current text and font: one layout pass asks a wrapped label the
+// same question many times over, and each answer lays its whole text out
+// anew. A press that changes a line of text then costs one layout of it.
+class WrapLabel : public QLabel {
 public:
     using QLabel::QLabel;
+    int heightForWidth(int width) const override {
+        if (text() != measured_text_ || font() != measured_font_) {
+            heights_.clear();
+            measured_text_ = text();
+            measured_font_ = font();
+        }
+        for (const auto& [w, h] : heights_) {
+            if (w == width) return h;
+        }
+        const int h = QLabel::heightForWidth(width);
+        if (heights_.size() >= 4) heights_.erase(heights_.begin());
+        heights_.emplace_back(width, h);
+        return h;
+    }
+
+protected:
+    // Margins, alignment or style may change the answers; the text and font are checked above.
+    void changeEvent(QEvent* e) override {
+        heights_.clear();
+        QLabel::changeEvent(e);
+    }
+
+private:
+    mutable QString measured_text_;
+    mutable QFont measured_font_;
+    mutable std::vector<std::pair<int, int>> heights_;
+};
+
+// A label that reports a left-button release: the story text turns pages, the
+// result line opens the payout breakdown.
+class ClickLabel : public WrapLabel {
+public:
+    using WrapLabel::WrapLabel;
     std::function<void()> on_click;
 
 protected:
@@ -83,9 +118,9 @@ protected:
     }
 };
 
-class PassLabel : public QLabel {
+class PassLabel : public WrapLabel {
 public:
-    using QLabel::QLabel;
+    using WrapLabel::WrapLabel;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override { e->ignore(); }
@@ -133,7 +168,7 @@ void style_label(QLabel* label, int size, const QColor& color, Qt::Alignment ali
 
 QLabel* make_label(const QString& text, int size, const QColor& color, Qt::Alignment align, bool wrap,
                    QWidget* parent = nullptr) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new WrapLabel(text, parent);
     style_label(label, size, color, align, wrap);
     return label;
 }

@@ -41,17 +41,23 @@ const QPixmap& SkinCache::picture(const std::string& path) {
     return *pictures_.insert(key, pix);
 }
 
+std::size_t SkinCache::KeyHash::operator()(const Key& k) const {
+    std::size_t h = std::hash<std::string>{}(k.path);
+    for (const int64_t n : k.numbers) h = h * 1099511628211ull ^ std::hash<int64_t>{}(n);
+    return h;
+}
+
+SkinCache::Key SkinCache::tint_key(const std::string& path, const colors::Rgba& tint) {
+    const auto milli = [](double v) { return static_cast<int64_t>(std::llround(v * 1000.0)); };
+    return Key{path, {milli(tint.r), milli(tint.g), milli(tint.b), milli(tint.a)}};
+}
+
 const QPixmap& SkinCache::tinted(const std::string& path, const colors::Rgba& tint) {
-    const QString key = QString("%1|%2|%3|%4|%5")
-                            .arg(QString::fromStdString(path))
-                            .arg(tint.r, 0, 'f', 3)
-                            .arg(tint.g, 0, 'f', 3)
-                            .arg(tint.b, 0, 'f', 3)
-                            .arg(tint.a, 0, 'f', 3);
+    Key key = tint_key(path, tint);
     auto it = tinted_.find(key);
-    if (it != tinted_.end()) return *it;
+    if (it != tinted_.end()) return it->second;
     const QPixmap& base = picture(path);
-    if (base.isNull()) return *tinted_.insert(key, QPixmap());
+    if (base.isNull()) return tinted_.emplace(std::move(key), QPixmap()).first->second;
     QImage img = base.toImage().convertToFormat(QImage::Format_ARGB32);
     const double f[4] = {tint.r, tint.g, tint.b, tint.a};
     for (int y = 0; y < img.height(); ++y) {
@@ -64,7 +70,8 @@ const QPixmap& SkinCache::tinted(const std::string& path, const colors::Rgba& ti
     }
     // Premultiplied, the raster engine's own format: every blend of a skin or
     // background is then a plain source-over with no conversion on the way.
-    return *tinted_.insert(key, QPixmap::fromImage(img.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+    return tinted_.emplace(std::move(key), QPixmap::fromImage(img.convertToFormat(QImage::Format_ARGB32_Premultiplied)))
+        .first->second;
 }
 
 int SkinCache::loaded_count() const {
@@ -95,7 +102,13 @@ void paint_flat_box(QPainter& p, const QRectF& rect, const colors::FlatBox& box)
         QPainterPath inner;
         const double ir = std::max(0.0, r - bw);
         inner.addRoundedRect(rect.adjusted(bw, bw, -bw, -bw), ir, ir);
-        p.fillPath(outer.subtracted(inner), to_qcolor(box.border));
+        // The ring between the two outlines, filled odd-even: the same area as
+        // the outer shape less the inner, without clipping one path by the
+        // other on every paint of every panel.
+        QPainterPath ring = outer;
+        ring.addPath(inner);
+        ring.setFillRule(Qt::OddEvenFill);
+        p.fillPath(ring, to_qcolor(box.border));
         p.fillPath(inner, to_qcolor(box.bg));
     } else {
         p.fillPath(outer, to_qcolor(box.bg));
@@ -160,22 +173,17 @@ std::string SkinCache::source_for(const std::string& path, double dpr) {
 }
 
 const QPixmap& SkinCache::slice(const colors::TextureBox& box, QSize size, double dpr) {
-    const QString key = QString("%1|%2|%3|%4|%5|%6|%7x%8@%9")
-                            .arg(QString::fromStdString(box.texture))
-                            .arg(box.tint.r, 0, 'f', 3)
-                            .arg(box.tint.g, 0, 'f', 3)
-                            .arg(box.tint.b, 0, 'f', 3)
-                            .arg(box.tint.a, 0, 'f', 3)
-                            .arg(box.texture_margin)
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(dpr, 0, 'f', 2);
+    Key key = tint_key(box.texture, box.tint);
+    key.numbers[4] = static_cast<int64_t>(std::llround(box.texture_margin * 1000.0));
+    key.numbers[5] = size.width();
+    key.numbers[6] = size.height();
+    key.numbers[7] = static_cast<int64_t>(std::llround(dpr * 100.0));
     auto it = slices_.find(key);
-    if (it != slices_.end()) return *it;
+    if (it != slices_.end()) return it->second;
     if (slices_.size() > 1024) slices_.clear();  // sizes come and go with the window; keep it bounded
     const std::string source = source_for(box.texture, dpr);
     const QPixmap& pix = tinted(source, box.tint);
-    if (pix.isNull() || size.isEmpty()) return *slices_.insert(key, QPixmap());
+    if (pix.isNull() || size.isEmpty()) return slices_.emplace(std::move(key), QPixmap()).first->second;
     // Drawn at the screen's own pixel density, so a 2x screen gets the 2x
     // pictures' full detail from the cache too.
     QPixmap out((QSizeF(size) * dpr).toSize());
@@ -186,7 +194,7 @@ const QPixmap& SkinCache::slice(const colors::TextureBox& box, QSize size, doubl
         draw_nine_slice(p, QRectF(QPointF(0, 0), QSizeF(size)), pix, box,
                         source == box.texture ? skins::kPixelsPerUnit : 1.0);
     }
-    return *slices_.insert(key, out);
+    return slices_.emplace(std::move(key), out).first->second;
 }
 
 void paint_texture_box(QPainter& p, const QRectF& rect, const colors::TextureBox& box) {

@@ -10,7 +10,9 @@
 #include <QPixmap>
 #include <QRectF>
 #include <QString>
+#include <array>
 #include <string>
+#include <unordered_map>
 
 #include "core/ui/colors.h"
 
@@ -41,10 +43,22 @@ public:
     static std::string one_times_path(const std::string& path);
 
 private:
-    QHash<QString, QPixmap> slices_;
+    // A picture's cache key: its path and whole numbers for the rest (tint
+    // channels in thousandths, sizes in pixels, the density in hundredths).
+    // Every paint of a skinned box looks one up, so it is hashed, not printed.
+    struct Key {
+        std::string path;
+        std::array<int64_t, 8> numbers{};
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    static Key tint_key(const std::string& path, const colors::Rgba& tint);
+    std::unordered_map<Key, QPixmap, KeyHash> slices_;
     QString asset_dir_;
     QHash<QString, QPixmap> pictures_;
-    QHash<QString, QPixmap> tinted_;
+    std::unordered_map<Key, QPixmap, KeyHash> tinted_;
 };
 
 void paint_flat_box(QPainter& p, const QRectF& rect, const colors::FlatBox& box);

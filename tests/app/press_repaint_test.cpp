@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -143,6 +145,60 @@ TEST_F(PressRepaint, ACellPressRepaintsTheCellAndTheTextsItChangedAlone) {
     // With the effects off, not even a neighbour of the cell repaints.
     Settle();
     ExpectPressRepaintsOnlyWhatChanged(4, false);
+}
+
+// However fast the presses come, a control carries the texts and chips of one
+// press: a later press's burst on it takes the place of the one still flying,
+// while a burst elsewhere, or the rest of the same press, keeps its own.
+TEST(EffectsLayerTest, ALaterBurstOnAControlReplacesTheOneStillFlyingThere) {
+    EffectsLayer layer;
+    layer.resize(400, 300);
+    const QPointF here = layer.mapToGlobal(QPointF(100, 100));
+    const QPointF there = layer.mapToGlobal(QPointF(300, 200));
+    FeedbackEvent chip;
+    chip.size = 5;
+    chip.height_factor = 1;
+    chip.duration = 0.4;
+    chip.alpha = 0.7;
+    const auto burst = [&](QPointF at) {
+        for (int i = 0; i < 9; ++i) layer.chip(at, chip);
+        layer.float_text("+5", at, Qt::yellow, 17);
+    };
+    burst(here);
+    EXPECT_EQ(layer.active_count(), 10);
+    QCoreApplication::sendPostedEvents();  // the press's first frame: the next burst is another press's
+    burst(here);
+    EXPECT_EQ(layer.active_count(), 10);
+    burst(there);  // the same press, another control
+    EXPECT_EQ(layer.active_count(), 20);
+    QCoreApplication::sendPostedEvents();
+    burst(there);
+    EXPECT_EQ(layer.active_count(), 20);
+}
+
+// The effects repaint only where they stand and stood a frame before: what
+// the window shows must still be what a full render of it draws, while chips
+// of several presses fly over each other and after the last one has landed.
+TEST_F(PressRepaint, TheScreenMatchesAFullRenderWhileEffectsFlyAndAfter) {
+    auto* shown = dynamic_cast<QImage*>(window->backingStore()->paintDevice());
+    if (shown == nullptr) GTEST_SKIP() << "this platform keeps its frames elsewhere";
+    const auto pixels_off = [&] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+        const QImage full = window->grab().toImage().convertToFormat(shown->format());
+        if (full.size() != shown->size()) return -1;
+        int off = 0;
+        for (int y = 0; y < full.height(); ++y) {
+            for (int x = 0; x < full.width(); ++x) off += full.pixel(x, y) != shown->pixel(x, y) ? 1 : 0;
+        }
+        return off;
+    };
+    for (int cell : {0, 1, 4}) {
+        Press(cell);
+        QTest::qWait(30);  // a couple of frames in
+        EXPECT_EQ(pixels_off(), 0) << "after pressing cell " << cell;
+    }
+    Settle();
+    EXPECT_EQ(pixels_off(), 0) << "once the effects have ended";
 }
 
 }  // namespace
