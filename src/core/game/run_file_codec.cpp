@@ -123,16 +123,26 @@ bool save_save_file(const ConfigFile& file, const fs::path& path, std::uintmax_t
     auto& memo = last_written();
     const auto known = memo.find(path);
     std::error_code ec;
+    bool keep_backup = true;
     if (fs::exists(path, ec) && !holds_last_write(path)) {
         ConfigFile probe;
-        if (!load_if_ours(probe, path, max_bytes, sections)) set_aside_unreadable(path);
+        // A file that could not be moved aside is still not made the backup.
+        if (!load_if_ours(probe, path, max_bytes, sections)) keep_backup = set_aside_unreadable(path);
     }
-    // What stands at `path` now is either gone or read back as ours, so it may
-    // become the backup.
+    // What stands at `path` now is gone, or ours and readable: it may become the backup.
     std::string text = file.serialize();
-    if (!write_file_atomic(path, text, /*keep_backup=*/true)) {
+    if (!write_file_atomic(path, text, keep_backup)) {
         memo.erase(path);
         return false;
+    }
+    // Only a file that would read back as ours is remembered: one too large
+    // or without any of our sections is checked the full way next time too.
+    const bool ours = text.size() <= max_bytes && std::any_of(sections.begin(), sections.end(), [&](auto s) {
+                          return file.has_section(s);
+                      });
+    if (!ours) {
+        memo.erase(path);
+        return true;
     }
     // A game object keeps two files; a thread that has written many (a test
     // suite's temporary folders) starts over rather than grow.
