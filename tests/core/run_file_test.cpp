@@ -503,7 +503,8 @@ TEST(RunFile, AFileDamagedAfterTheGamesOwnWriteIsStillSetAside) {
         const std::string written = read_text(g.RUN_SAVE_PATH());
         ASSERT_NE(written, good);
 
-        std::string damaged = same_length ? std::string(written.size(), '#') : "[run]\ngold=12\nbroken line\n";
+        const std::string damaged =
+            same_length ? std::string(written.size(), '#') : "[run]\ngold=12\nbroken line\n";
         write_text(g.RUN_SAVE_PATH(), damaged);
         g.gold = 4321;
         g._auto_save_run();

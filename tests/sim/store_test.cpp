@@ -1,8 +1,7 @@
 // The simulator's store when the simulator is stopped or killed, and the
 // command line's refusals.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -67,7 +66,9 @@ TEST(SimStore, ANewStoreRemovesOnlyTheStoresOfToolsThatAreGone) {
         if (c.held) {
             locks.push_back(std::make_unique<ScratchStoreLock>(base / c.name));
             ASSERT_TRUE(locks.back()->held());
-            if (c.old) fs::last_write_time(base / c.name, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+            if (c.old)
+                fs::last_write_time(base / c.name,
+                                    fs::file_time_type::clock::now() - std::chrono::minutes(5));
         }
     }
     {
@@ -101,7 +102,8 @@ TEST(SimStore, AStopSignalRemovesTheStoreAndEndsAsTheSignalWould) {
 #else
     for (const int sig : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(sig);
-        std::vector<std::string> args = {CINDERMOTH_SIM_EXE, "--trials", "100000", "--seed", "1", "--threads", "2"};
+        std::vector<std::string> args = {CINDERMOTH_SIM_EXE, "--trials", "100000", "--seed", "1",
+                                         "--threads",        "2"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -119,7 +121,8 @@ TEST(SimStore, AStopSignalRemovesTheStoreAndEndsAsTheSignalWould) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (!store) store = store_of(child);
             std::error_code ec;
-            saving = store && fs::is_directory(*store / "worker-0", ec) && !fs::is_empty(*store / "worker-0", ec);
+            saving =
+                store && fs::is_directory(*store / "worker-0", ec) && !fs::is_empty(*store / "worker-0", ec);
         }
         ASSERT_TRUE(saving) << "the simulator never saved";
         ASSERT_EQ(::kill(child, sig), 0);

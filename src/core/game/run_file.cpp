@@ -560,7 +560,9 @@ void ScratchGame::_auto_save_run() {
     if (!_should_auto_save_run()) return;
     ConfigFile file;
     Json data = _run_save_data();
-    for (auto it = data.begin(); it != data.end(); ++it) file.set_value("run", it.key(), std::move(it.value()));
+    for (auto it = data.begin(); it != data.end(); ++it) {
+        file.set_value("run", it.key(), std::move(it.value()));
+    }
     // A failed write is not the player's concern; the next save point tries again.
     save_files::save_save_file(file, RUN_SAVE_PATH(), save_files::kMaxRunFileBytes, kRunSections);
 }

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -101,7 +101,8 @@ bool still_holds(const fs::path& path, const std::string& text) {
     while (same && at < text.size()) {
         const ssize_t got = ::read(fd, block, std::min(sizeof block, text.size() - at));
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0 || std::memcmp(block, text.data() + at, static_cast<std::size_t>(got)) != 0) same = false;
+        if (got <= 0 || std::memcmp(block, text.data() + at, static_cast<std::size_t>(got)) != 0)
+            same = false;
         if (got > 0) at += static_cast<std::size_t>(got);
     }
     // Nothing past the end either: the file did not grow since fstat.
@@ -137,9 +138,8 @@ bool save_save_file(const ConfigFile& file, const fs::path& path, std::uintmax_t
     }
     // Only a file that would read back as ours is remembered: one too large
     // or without any of our sections is checked the full way next time too.
-    const bool ours = text.size() <= max_bytes && std::any_of(sections.begin(), sections.end(), [&](auto s) {
-                          return file.has_section(s);
-                      });
+    const bool ours = text.size() <= max_bytes && std::any_of(sections.begin(), sections.end(),
+                                                              [&](auto s) { return file.has_section(s); });
     if (!ours) {
         memo.erase(path);
         return true;
