@@ -50,14 +50,15 @@ TEST(SimStore, ANewStoreRemovesOnlyTheStoresOfToolsThatAreGone) {
         bool removed;
     };
     const std::vector<Case> cases = {
-        {"cindermoth-sim-" + dead + "-1-2", false, false, true},     // killed a moment ago
-        {"cindermoth-sim-" + dead + "-3-4", false, true, true},      // killed long ago
-        {"cindermoth-sim-" + dead + "-5-6", true, true, false},      // locked: alive elsewhere
-        {"cindermoth-sim-" + alive + "-7-8", true, true, false},     // in use
-        {"cindermoth-sim-" + alive + "-9-10", false, false, false},  // being made this instant
-        {"cindermoth-sim-" + alive + "-11", false, true, true},      // its pid is someone else's now
-        {"cindermoth-fuzz-" + dead, false, true, false},             // not the simulator's
-        {"cindermoth-sim-notes-" + dead, false, true, false},        // no pid: not a store
+        {"cindermoth-sim-pid" + dead + "-1-2", false, false, true},     // killed a moment ago
+        {"cindermoth-sim-pid" + dead + "-3-4", false, true, true},      // killed long ago
+        {"cindermoth-sim-pid" + dead + "-5-6", true, true, false},      // locked: alive elsewhere
+        {"cindermoth-sim-pid" + alive + "-7-8", true, true, false},     // in use
+        {"cindermoth-sim-pid" + alive + "-9-10", false, false, false},  // being made this instant
+        {"cindermoth-sim-pid" + alive + "-11", false, true, true},      // its pid is someone else's now
+        {"cindermoth-fuzz-" + dead, false, true, false},                // not the simulator's
+        {"cindermoth-sim-pidnotes-" + dead, false, true, false},        // no pid: not a store
+        {"cindermoth-sim-" + dead + "-12", false, true, false},  // an older build's: nothing to judge by
     };
     std::vector<std::unique_ptr<ScratchStoreLock>> locks;
     for (const Case& c : cases) {
@@ -73,7 +74,7 @@ TEST(SimStore, ANewStoreRemovesOnlyTheStoresOfToolsThatAreGone) {
     }
     {
         const sim::SimStore store;
-        EXPECT_EQ(store.path().filename().string().rfind("cindermoth-sim-" + alive + "-", 0), 0u)
+        EXPECT_EQ(store.path().filename().string().rfind("cindermoth-sim-pid" + alive + "-", 0), 0u)
             << store.path();
     }
     for (const Case& c : cases) {
