@@ -33,8 +33,10 @@ class SimStore {
     std::unique_ptr<ScratchStoreLock> lock_;
 };
 
-// What every store's name begins with, before the owner's pid.
-inline constexpr std::string_view kSimStorePrefix = "cindermoth-sim-";
+// What every store's name begins with, before the owner's pid. Older builds
+// named their stores "cindermoth-sim-<number>-<number>", without a pid to
+// judge them by; those are left alone.
+inline constexpr std::string_view kSimStorePrefix = "cindermoth-sim-pid";
 
 // From here on, Ctrl-C, SIGTERM and SIGHUP remove `store` and then end the
 // process as the signal would have. Call it before any other thread starts:

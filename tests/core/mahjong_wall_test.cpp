@@ -17,9 +17,9 @@ using Faces = std::vector<std::string>;
 // (tile, variant) -> copies in a wall.
 using Composition = std::map<std::pair<int64_t, std::string>, int64_t>;
 
-Composition composition(const std::vector<Json>& wall) {
+Composition composition(const std::vector<ScratchGame::WallTile>& wall) {
     Composition out;
-    for (const Json& entry : wall) ++out[{jint(entry, "tile"), jtext(entry, "variant")}];
+    for (const auto& entry : wall) ++out[{entry.tile, entry.variant}];
     return out;
 }
 
@@ -128,7 +128,7 @@ TEST_F(MahjongWallTest, SpecialFacesGoRoundRobinOnTheLowestCodes) {
 }
 
 TEST_F(MahjongWallTest, ANewWallHoldsEveryCopyWithEnchantedOnesInPlaceOfPlainOnes) {
-    std::vector<Json> wall = game._mahjong_new_wall();
+    std::vector<ScratchGame::WallTile> wall = game._mahjong_new_wall();
     Composition plain;
     for (int64_t code = 0; code <= 33; ++code) plain[{code, ""}] = 4;
     EXPECT_EQ(composition(wall), plain);
@@ -144,7 +144,7 @@ TEST_F(MahjongWallTest, ANewWallHoldsEveryCopyWithEnchantedOnesInPlaceOfPlainOne
 }
 
 TEST_F(MahjongWallTest, DealingStartsFromAFullWallAndTheSameGlobalSeedDealsTheSameTicket) {
-    game.mahjong_wall = {Json{{"tile", 5}, {"variant", ""}}};  // the last ticket's leftovers
+    game.mahjong_wall = {{5, ""}};  // the last ticket's leftovers
     game.upgrade_levels.set("mahjong_sealed_cards", 2);
     const uint64_t run_seed = game.rng.state();
 
@@ -158,10 +158,8 @@ TEST_F(MahjongWallTest, DealingStartsFromAFullWallAndTheSameGlobalSeedDealsTheSa
     EXPECT_EQ(game.mahjong_wall.size(), 116u);
     EXPECT_EQ(game.rng.state(), run_seed);  // the run's own generator is not used
     // The board and what is left make up one whole wall.
-    std::vector<Json> whole = game.mahjong_wall;
-    for (std::size_t i = 0; i < first_tiles.size(); ++i) {
-        whole.push_back(Json{{"tile", first_tiles[i]}, {"variant", first_faces[i]}});
-    }
+    std::vector<ScratchGame::WallTile> whole = game.mahjong_wall;
+    for (std::size_t i = 0; i < first_tiles.size(); ++i) whole.push_back({first_tiles[i], first_faces[i]});
     EXPECT_EQ(composition(whole), composition(game._mahjong_new_wall()));
 
     game.cell_values.clear();
@@ -174,13 +172,13 @@ TEST_F(MahjongWallTest, DealingStartsFromAFullWallAndTheSameGlobalSeedDealsTheSa
 }
 
 TEST_F(MahjongWallTest, DrawingTakesTheLastEntryAndRebuildsAnEmptyWall) {
-    game.mahjong_wall = {Json{{"tile", 3}, {"variant", ""}}, Json{{"tile", 30}, {"variant", "debt"}}};
-    EXPECT_EQ(game._draw_mahjong_card(), (Json{{"tile", 30}, {"variant", "debt"}}));
+    game.mahjong_wall = {{3, ""}, {30, "debt"}};
+    EXPECT_EQ(game._draw_mahjong_card(), (ScratchGame::WallTile{30, "debt"}));
     EXPECT_EQ(game.mahjong_wall.size(), 1u);
 
     game.mahjong_wall.clear();
     seed_global_random(77);
-    std::vector<Json> fresh = game._mahjong_new_wall();
+    std::vector<ScratchGame::WallTile> fresh = game._mahjong_new_wall();
     seed_global_random(77);
     EXPECT_EQ(game._draw_mahjong_card(), fresh.back());
     fresh.pop_back();
@@ -191,7 +189,7 @@ TEST_F(MahjongWallTest, DrawingTakesTheLastEntryAndRebuildsAnEmptyWall) {
         game.upgrade_levels.set("mahjong_extra_tile_" + std::to_string(code), -4);
     }
     game.mahjong_wall.clear();
-    EXPECT_FALSE(jhas(game._draw_mahjong_card(), "tile"));
+    EXPECT_FALSE(game._draw_mahjong_card().has_value());
 }
 
 TEST_F(MahjongWallTest, TilesReadWithTheirBadges) {

@@ -139,7 +139,7 @@ void fill_run(ScratchGame& g, const std::string& mode) {
     g.poker_tail_reroll_used = true;
     g.poker_mark_rank = 11;
     g.poker_favored_suit = "方片";
-    g.mahjong_wall = {Json{{"tile", 31}, {"variant", ""}}, Json{{"tile", 0}, {"variant", "ghost"}}};
+    g.mahjong_wall = {{31, ""}, {0, "ghost"}};
     g.mahjong_phase = mode == "mahjong" ? "scratch" : "";
     g.mahjong_score_ghost_active = true;
     g.last_cut_bonus = 12;
@@ -482,9 +482,9 @@ TEST(RunFile, HostileValuesAreBoundedOrDropped) {
     for (const auto& [id, count] : g.item_inventory) EXPECT_GT(count, 0) << id;
     for (const auto& [id, level] : g.upgrade_levels) EXPECT_LE(level, 999) << id;
     // Wall entries must name a tile.
-    for (const Json& tile : g.mahjong_wall) {
-        EXPECT_GE(jint(tile, "tile", -1), 0);
-        EXPECT_LE(jint(tile, "tile", 99), 33);
+    for (const auto& tile : g.mahjong_wall) {
+        EXPECT_GE(tile.tile, 0);
+        EXPECT_LE(tile.tile, 33);
     }
     EXPECT_EQ(g.mahjong_wall.size(), 1u);
     EXPECT_EQ(g.rerolls_left, 999);
@@ -562,7 +562,8 @@ TEST(RunFile, AFileDamagedAfterTheGamesOwnWriteIsStillSetAside) {
         const std::string written = read_text(g.RUN_SAVE_PATH());
         ASSERT_NE(written, good);
 
-        std::string damaged = same_length ? std::string(written.size(), '#') : "[run]\ngold=12\nbroken line\n";
+        const std::string damaged =
+            same_length ? std::string(written.size(), '#') : "[run]\ngold=12\nbroken line\n";
         write_text(g.RUN_SAVE_PATH(), damaged);
         g.gold = 4321;
         g._auto_save_run();

@@ -264,7 +264,7 @@ TEST_F(TicketTest, AMahjongRerollDrawsFromTheWallAndLeavesSealedTiles) {
     game._start_round();
     game.rerolls_left = 1;
     for (int64_t i = 0; i < 20; ++i) game.card_variants[static_cast<std::size_t>(i)] = "sealed";
-    game.mahjong_wall = {Json{{"tile", 27}, {"variant", ""}}};
+    game.mahjong_wall = {{27, ""}};
     game._on_reroll_pressed();
     EXPECT_EQ(game.ui.log_label.text, "没有可重拓的暗格。封印纹不会被重拓。");
     EXPECT_EQ(game.rerolls_left, 1);

@@ -65,10 +65,7 @@ void check_bounded(const ScratchGame& g) {
     for (const auto& [key, copies] : g.poker_rank_bonus_copies) CINDERMOTH_FUZZ_CHECK(copies >= 0 && copies <= 999);
     for (const auto& [key, copies] : g.poker_card_bonus_copies) CINDERMOTH_FUZZ_CHECK(copies >= 0 && copies <= 999);
     for (const auto& [key, copies] : g.poker_special_card_copies) CINDERMOTH_FUZZ_CHECK(copies >= 0 && copies <= 999);
-    for (const Json& tile : g.mahjong_wall) {
-        const int64_t code = jint(tile, "tile", -1);
-        CINDERMOTH_FUZZ_CHECK(code >= 0 && code <= 33);
-    }
+    for (const auto& tile : g.mahjong_wall) CINDERMOTH_FUZZ_CHECK(tile.tile >= 0 && tile.tile <= 33);
     CINDERMOTH_FUZZ_CHECK(g.mahjong_wall.size() <= 512 && g.upgrade_levels.size() <= 512);
     for (const auto& [id, level] : g.upgrade_levels) CINDERMOTH_FUZZ_CHECK(level >= -999 && level <= 999);
 }

@@ -1,8 +1,7 @@
 // The simulator's store when the simulator is stopped or killed, and the
 // command line's refusals.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -51,14 +50,15 @@ TEST(SimStore, ANewStoreRemovesOnlyTheStoresOfToolsThatAreGone) {
         bool removed;
     };
     const std::vector<Case> cases = {
-        {"cindermoth-sim-" + dead + "-1-2", false, false, true},     // killed a moment ago
-        {"cindermoth-sim-" + dead + "-3-4", false, true, true},      // killed long ago
-        {"cindermoth-sim-" + dead + "-5-6", true, true, false},      // locked: alive elsewhere
-        {"cindermoth-sim-" + alive + "-7-8", true, true, false},     // in use
-        {"cindermoth-sim-" + alive + "-9-10", false, false, false},  // being made this instant
-        {"cindermoth-sim-" + alive + "-11", false, true, true},      // its pid is someone else's now
-        {"cindermoth-fuzz-" + dead, false, true, false},             // not the simulator's
-        {"cindermoth-sim-notes-" + dead, false, true, false},        // no pid: not a store
+        {"cindermoth-sim-pid" + dead + "-1-2", false, false, true},     // killed a moment ago
+        {"cindermoth-sim-pid" + dead + "-3-4", false, true, true},      // killed long ago
+        {"cindermoth-sim-pid" + dead + "-5-6", true, true, false},      // locked: alive elsewhere
+        {"cindermoth-sim-pid" + alive + "-7-8", true, true, false},     // in use
+        {"cindermoth-sim-pid" + alive + "-9-10", false, false, false},  // being made this instant
+        {"cindermoth-sim-pid" + alive + "-11", false, true, true},      // its pid is someone else's now
+        {"cindermoth-fuzz-" + dead, false, true, false},                // not the simulator's
+        {"cindermoth-sim-pidnotes-" + dead, false, true, false},        // no pid: not a store
+        {"cindermoth-sim-" + dead + "-12", false, true, false},  // an older build's: nothing to judge by
     };
     std::vector<std::unique_ptr<ScratchStoreLock>> locks;
     for (const Case& c : cases) {
@@ -67,12 +67,14 @@ TEST(SimStore, ANewStoreRemovesOnlyTheStoresOfToolsThatAreGone) {
         if (c.held) {
             locks.push_back(std::make_unique<ScratchStoreLock>(base / c.name));
             ASSERT_TRUE(locks.back()->held());
-            if (c.old) fs::last_write_time(base / c.name, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+            if (c.old)
+                fs::last_write_time(base / c.name,
+                                    fs::file_time_type::clock::now() - std::chrono::minutes(5));
         }
     }
     {
         const sim::SimStore store;
-        EXPECT_EQ(store.path().filename().string().rfind("cindermoth-sim-" + alive + "-", 0), 0u)
+        EXPECT_EQ(store.path().filename().string().rfind("cindermoth-sim-pid" + alive + "-", 0), 0u)
             << store.path();
     }
     for (const Case& c : cases) {
@@ -101,7 +103,8 @@ TEST(SimStore, AStopSignalRemovesTheStoreAndEndsAsTheSignalWould) {
 #else
     for (const int sig : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(sig);
-        std::vector<std::string> args = {CINDERMOTH_SIM_EXE, "--trials", "100000", "--seed", "1", "--threads", "2"};
+        std::vector<std::string> args = {CINDERMOTH_SIM_EXE, "--trials", "100000", "--seed", "1",
+                                         "--threads",        "2"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -119,7 +122,8 @@ TEST(SimStore, AStopSignalRemovesTheStoreAndEndsAsTheSignalWould) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (!store) store = store_of(child);
             std::error_code ec;
-            saving = store && fs::is_directory(*store / "worker-0", ec) && !fs::is_empty(*store / "worker-0", ec);
+            saving =
+                store && fs::is_directory(*store / "worker-0", ec) && !fs::is_empty(*store / "worker-0", ec);
         }
         ASSERT_TRUE(saving) << "the simulator never saved";
         ASSERT_EQ(::kill(child, sig), 0);

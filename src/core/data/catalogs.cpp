@@ -161,8 +161,12 @@ const Json& difficulty_config(std::string_view id) {
         for (const auto& row : kDifficulties) {
             Json debt = Json::array();
             for (int64_t d : row.debt) debt.push_back(d);
-            out.push_back(Json{{"name", row.name},         {"rank", row.rank}, {"start_gold", row.start_gold},
-                               {"merchant", row.merchant}, {"debt", debt},     {"desc", row.desc}});
+            out.push_back(Json{{"name", row.name},
+                               {"rank", row.rank},
+                               {"start_gold", row.start_gold},
+                               {"merchant", row.merchant},
+                               {"debt", debt},
+                               {"desc", row.desc}});
         }
         return out;
     }();

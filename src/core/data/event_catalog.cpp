@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "core/data/event_builder.h"
 #include "core/data/events.h"
@@ -207,7 +207,8 @@ const std::vector<Json>& between_round_event_catalog(std::string_view character_
         out.emplace_back(std::string_view(), common);
         for (const CharacterEventRow& row : kCharacterEvents) {
             const std::string_view id = row.character_id;
-            auto known = std::find_if(out.begin(), out.end(), [&](const auto& entry) { return entry.first == id; });
+            auto known =
+                std::find_if(out.begin(), out.end(), [&](const auto& entry) { return entry.first == id; });
             if (known == out.end()) {
                 out.emplace_back(id, common);
                 known = std::prev(out.end());

@@ -16,7 +16,8 @@ namespace cindermoth::events {
 namespace {
 
 Json choice(std::string text, std::string result, const char* effects) {
-    return Json{{"text", std::move(text)}, {"result", std::move(result)}, {"effects", content::fixed_json(effects)}};
+    return Json{
+        {"text", std::move(text)}, {"result", std::move(result)}, {"effects", content::fixed_json(effects)}};
 }
 
 Json record(std::string id, std::string title, std::string desc, Json choices) {

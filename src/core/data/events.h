@@ -1,7 +1,8 @@
 #pragma once
-// The between-round encounters as data: records built once and shared (a
-// caller that changes one works on its own copy), Event records ("id", "title", "desc", "weight", "choices") on every call, and
-// the table-mode filter every record passes before a player can meet it.
+// The between-round encounters as data: Event records ("id", "title",
+// "desc", "weight", "choices") built once and shared (a caller that changes
+// one works on its own copy), and the table-mode filter every record passes
+// before a player can meet it.
 
 #include <string_view>
 #include <vector>

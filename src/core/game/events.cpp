@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/game/record_view.h"
@@ -146,14 +148,32 @@ int64_t ScratchGame::_difficulty_event_chance(int64_t base_chance) const {
     return std::clamp<int64_t>(chance, 15, 88);
 }
 
+namespace {
+
+// The fixed catalog as a table mode offers it: the same records every time,
+// so each is fitted to the mode once per thread (the shared catalog is
+// never changed, and neither is this).
+const std::vector<Json>& fitted_catalog(const std::vector<Json>& catalog, const std::string& mode) {
+    thread_local std::map<std::pair<const std::vector<Json>*, std::string>, std::vector<Json>> fitted;
+    const auto key = std::make_pair(&catalog, mode);
+    if (const auto found = fitted.find(key); found != fitted.end()) return found->second;
+    std::vector<Json> kept;
+    kept.reserve(catalog.size());
+    for (const Json& record : catalog) {
+        Json fit = events::sanitize_event_for_mode(record, mode);
+        if (!is_empty_record(fit)) kept.push_back(std::move(fit));
+    }
+    return fitted.emplace(key, std::move(kept)).first->second;
+}
+
+}  // namespace
+
 std::vector<Json> ScratchGame::_between_round_event_catalog() {
     std::vector<Json> pool;
-    const std::vector<Json>& catalog = events::between_round_event_catalog(selected_character_id);
+    const std::vector<Json>& catalog =
+        fitted_catalog(events::between_round_event_catalog(selected_character_id), game_mode);
     pool.reserve(catalog.size() + 5);
-    for (const Json& record : catalog) {
-        Json fit = events::sanitize_event_for_mode(record, game_mode);
-        if (!is_empty_record(fit)) pool.push_back(_difficulty_adjust_event_weight(std::move(fit)));
-    }
+    for (const Json& fit : catalog) pool.push_back(_difficulty_adjust_event_weight(fit));
     Json stall = events::sanitize_event_for_mode(_travelling_merchant_event("random"), game_mode);
     if (!is_empty_record(stall)) pool.push_back(_difficulty_adjust_event_weight(std::move(stall)));
     for (const Json& record : _difficulty_pressure_event_catalog()) {

@@ -74,15 +74,16 @@ IntMap<std::vector<std::string>> ScratchGame::_mahjong_enchanted_cards_by_tile()
     return out;
 }
 
-std::vector<Json> ScratchGame::_mahjong_new_wall() const {
+std::vector<ScratchGame::WallTile> ScratchGame::_mahjong_new_wall() const {
     const IntMap<std::vector<std::string>> enchanted = _mahjong_enchanted_cards_by_tile();
-    std::vector<Json> wall;
+    std::vector<WallTile> wall;
+    wall.reserve(4 * (kLastTileCode + 1));
     for (int64_t code = 0; code <= kLastTileCode; ++code) {
         const std::vector<std::string> faces = enchanted.get(code);
         const int64_t plain =
             std::max<int64_t>(0, _mahjong_deck_tile_count(code) - static_cast<int64_t>(faces.size()));
-        for (int64_t c = 0; c < plain; ++c) wall.push_back(Json{{"tile", code}, {"variant", ""}});
-        for (const std::string& face : faces) wall.push_back(Json{{"tile", code}, {"variant", face}});
+        for (int64_t c = 0; c < plain; ++c) wall.push_back(WallTile{code, ""});
+        for (const std::string& face : faces) wall.push_back(WallTile{code, face});
     }
     // The process-wide source, not the run's: a run's seed does not fix its walls.
     global_shuffle(wall);
@@ -91,11 +92,11 @@ std::vector<Json> ScratchGame::_mahjong_new_wall() const {
 
 // ---- Drawing and dealing ----------------------------------------------------------
 
-Json ScratchGame::_draw_mahjong_card() {
+std::optional<ScratchGame::WallTile> ScratchGame::_draw_mahjong_card() {
     if (mahjong_wall.empty()) mahjong_wall = _mahjong_new_wall();
-    // Talents can take every copy away; an empty record tells the caller so.
-    if (mahjong_wall.empty()) return Json::object();
-    Json entry = std::move(mahjong_wall.back());
+    // Talents can take every copy away; nothing drawn tells the caller so.
+    if (mahjong_wall.empty()) return std::nullopt;
+    WallTile entry = std::move(mahjong_wall.back());
     mahjong_wall.pop_back();
     return entry;
 }
@@ -104,9 +105,10 @@ void ScratchGame::_deal_mahjong_tiles() {
     mahjong_wall = _mahjong_new_wall();
     const int64_t n = _active_cell_count();
     for (int64_t i = 0; i < n; ++i) {
-        const Json entry = _draw_mahjong_card();
-        cell_values.push_back(std::clamp<int64_t>(jint(entry, "tile"), 0, kLastTileCode));
-        card_variants.push_back(jtext(entry, "variant"));
+        std::optional<WallTile> entry = _draw_mahjong_card();
+        // An empty wall deals the first tile, plain, as an empty record did.
+        cell_values.push_back(entry ? std::clamp<int64_t>(entry->tile, 0, kLastTileCode) : 0);
+        card_variants.push_back(entry ? std::move(entry->variant) : std::string());
         card_suits.emplace_back();
     }
 }

@@ -250,10 +250,10 @@ void ScratchGame::_ensure_round_cell_arrays() {
     } else if (game_mode == "mahjong") {
         while (cell_values.size() < want) {
             const std::size_t i = cell_values.size();
-            const Json tile = _draw_mahjong_card();
-            cell_values.push_back(jint(tile, "tile"));
+            const std::optional<WallTile> tile = _draw_mahjong_card();
+            cell_values.push_back(tile ? tile->tile : 0);
             if (card_suits.size() == i) card_suits.emplace_back();
-            if (card_variants.size() == i) card_variants.push_back(jtext(tile, "variant"));
+            if (card_variants.size() == i) card_variants.push_back(tile ? tile->variant : std::string());
         }
         if (card_suits.size() < want) card_suits.resize(want);
         if (card_variants.size() < want) card_variants.resize(want);

@@ -46,9 +46,20 @@ Json encode(const IntMap<V>& map) {
     return out;
 }
 
+// Built entry by entry: a wall holds over a hundred tiles and is saved every round.
+Json encode(const ScratchGame::WallTile& t) {
+    Json out = Json::object();
+    auto& entries = out.get_ref<Json::object_t&>();
+    entries.reserve(2);
+    entries.emplace_back("tile", t.tile);
+    entries.emplace_back("variant", t.variant);
+    return out;
+}
+
 template <class T>
 Json encode(const std::vector<T>& list) {
     Json out = Json::array();
+    out.get_ref<Json::array_t&>().reserve(list.size());
     for (const auto& value : list) out.push_back(encode(value));
     return out;
 }
@@ -109,6 +120,16 @@ void decode(const Json& v, std::vector<int64_t>& field) { field = ScratchGame::_
 void decode(const Json& v, std::vector<std::string>& field) { field = ScratchGame::_saved_string_array(v); }
 void decode(const Json& v, std::vector<bool>& field) { field = ScratchGame::_saved_bool_array(v); }
 void decode(const Json& v, std::vector<Json>& field) { field = ScratchGame::_saved_dictionary_array(v); }
+// Only the entries as they stand; which of them name a tile is checked with the rest of the file.
+void decode(const Json& v, std::vector<ScratchGame::WallTile>& field) {
+    field.clear();
+    for (const Json& entry : ScratchGame::_saved_dictionary_array(v)) {
+        const auto tile = entry.find("tile");
+        // A tile that is not a number is marked with a code no check lets through.
+        const int64_t code = (tile != entry.end() && tile->is_number()) ? as_int(*tile, -1) : -1;
+        field.push_back(ScratchGame::WallTile{code, jtext(entry, "variant")});
+    }
+}
 
 // ---- The table of stored fields -------------------------------------------
 
@@ -449,16 +470,12 @@ void bound_run_values(ScratchGame& g) {
     keep_card_keys(g.poker_card_removed_copies, false, 0, kMaxCount);
     keep_card_keys(g.poker_special_card_copies, true, 0, kMaxDeckCopies);
 
-    std::vector<Json> wall;
-    for (const Json& entry : g.mahjong_wall) {
+    std::vector<ScratchGame::WallTile> wall;
+    for (ScratchGame::WallTile& entry : g.mahjong_wall) {
         if (wall.size() >= kMaxWallTiles) break;
-        const Json* tile = entry.contains("tile") ? &entry["tile"] : nullptr;
-        if (!tile || !tile->is_number()) continue;
-        const int64_t code = as_int(*tile, -1);
-        if (code < 0 || code > 33) continue;
-        std::string variant = jtext(entry, "variant");
-        if (!is_known_variant(variant)) variant.clear();
-        wall.push_back(Json{{"tile", code}, {"variant", variant}});
+        if (entry.tile < 0 || entry.tile > 33) continue;
+        if (!is_known_variant(entry.variant)) entry.variant.clear();
+        wall.push_back(std::move(entry));
     }
     g.mahjong_wall = std::move(wall);
 }

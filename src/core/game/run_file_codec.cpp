@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -101,7 +101,8 @@ bool still_holds(const fs::path& path, const std::string& text) {
     while (same && at < text.size()) {
         const ssize_t got = ::read(fd, block, std::min(sizeof block, text.size() - at));
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0 || std::memcmp(block, text.data() + at, static_cast<std::size_t>(got)) != 0) same = false;
+        if (got <= 0 || std::memcmp(block, text.data() + at, static_cast<std::size_t>(got)) != 0)
+            same = false;
         if (got > 0) at += static_cast<std::size_t>(got);
     }
     // Nothing past the end either: the file did not grow since fstat.
@@ -123,16 +124,25 @@ bool save_save_file(const ConfigFile& file, const fs::path& path, std::uintmax_t
     auto& memo = last_written();
     const auto known = memo.find(path);
     std::error_code ec;
+    bool keep_backup = true;
     if (fs::exists(path, ec) && !holds_last_write(path)) {
         ConfigFile probe;
-        if (!load_if_ours(probe, path, max_bytes, sections)) set_aside_unreadable(path);
+        // A file that could not be moved aside is still not made the backup.
+        if (!load_if_ours(probe, path, max_bytes, sections)) keep_backup = set_aside_unreadable(path);
     }
-    // What stands at `path` now is either gone or read back as ours, so it may
-    // become the backup.
+    // What stands at `path` now is gone, or ours and readable: it may become the backup.
     std::string text = file.serialize();
-    if (!write_file_atomic(path, text, /*keep_backup=*/true, error)) {
+    if (!write_file_atomic(path, text, keep_backup, error)) {
         memo.erase(path);
         return false;
+    }
+    // Only a file that would read back as ours is remembered: one too large
+    // or without any of our sections is checked the full way next time too.
+    const bool ours = text.size() <= max_bytes && std::any_of(sections.begin(), sections.end(),
+                                                              [&](auto s) { return file.has_section(s); });
+    if (!ours) {
+        memo.erase(path);
+        return true;
     }
     // A game object keeps two files; a thread that has written many (a test
     // suite's temporary folders) starts over rather than grow.

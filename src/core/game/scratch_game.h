@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -245,7 +246,14 @@ public:
     std::string poker_favored_suit;
 
     // ---- Mahjong stage ---------------------------------------------------
-    std::vector<Json> mahjong_wall;
+    // A tile of the wall: its code (0 to 33) and its variant ("" for a plain
+    // tile). Stored as {"tile", "variant"} in the run file.
+    struct WallTile {
+        int64_t tile = 0;
+        std::string variant;
+        bool operator==(const WallTile&) const = default;
+    };
+    std::vector<WallTile> mahjong_wall;
     std::string mahjong_phase;
     bool mahjong_score_ghost_active = false;
 
@@ -1010,14 +1018,14 @@ public:
     void _apply_mahjong_cell_style(CellView& cell, int64_t index) const;
     std::string _mahjong_phase_text() const;
     void _deal_mahjong_tiles();
-    // The wall entry {"tile", "variant"} drawn (removed from mahjong_wall).
-    Json _draw_mahjong_card();
+    // The wall's last tile, removed from it; nothing when even a new wall is empty.
+    std::optional<WallTile> _draw_mahjong_card();
     std::string _mahjong_card_variant(int64_t index) const;
     // The wall as the deck popup shows it.
     int64_t _mahjong_deck_tile_count(int64_t code) const;
     IntMap<std::vector<std::string>> _mahjong_enchanted_cards_by_tile() const;
-    // A new shuffled wall of {"tile", "variant"} entries; its last one is drawn first.
-    std::vector<Json> _mahjong_new_wall() const;
+    // A new shuffled wall; its last tile is drawn first.
+    std::vector<WallTile> _mahjong_new_wall() const;
     std::string _mahjong_rank_text(int64_t rank) const;
     std::string _mahjong_tile_text(int64_t code) const;
     std::string _mahjong_variant_short_name(std::string_view variant) const;

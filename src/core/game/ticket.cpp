@@ -177,10 +177,10 @@ void ScratchGame::_on_reroll_pressed() {
     } else if (game_mode == "mahjong") {
         for (int64_t i = 0; i < cells; ++i) {
             if (_cell_revealed(i) || _mahjong_card_variant(i) == "sealed") continue;
-            const Json tile = _draw_mahjong_card();
-            if (!jhas(tile, "tile")) break;  // an empty wall has nothing left to give
-            put(cell_values, i, jint(tile, "tile"));
-            put(card_variants, i, jtext(tile, "variant"));
+            const std::optional<WallTile> tile = _draw_mahjong_card();
+            if (!tile) break;  // an empty wall has nothing left to give
+            put(cell_values, i, tile->tile);
+            put(card_variants, i, tile->variant);
             ++changed;
         }
     } else {
