@@ -291,3 +291,46 @@ TEST(MetaUpgrades, TheBookDecidesThePriceNotTheButton) {
 
 }  // namespace
 }  // namespace cindermoth
+
+namespace cindermoth {
+namespace {
+
+// A player keeps the saves in a synced folder and links them into the data
+// folder: every save reaches the synced file, and the links stay links.
+TEST(SaveFiles, SavesKeptBehindALinkStayBehindIt) {
+    testing::TempDir dir;
+    const auto synced = dir.path() / "synced";
+    const auto data = dir.path() / "data";
+    std::filesystem::create_directories(synced);
+    std::filesystem::create_directories(data);
+    ScratchGame g(data);
+    std::filesystem::create_symlink(synced / "progress.cfg", g.SAVE_PATH());
+    std::filesystem::create_symlink(synced / "run.cfg", g.RUN_SAVE_PATH());
+    g.ui.game_root.visible = true;
+    g.cell_values = {1, 2, 3, 4, 5, 6};
+    for (int64_t n : {3, 4}) {
+        g.meta_points = n;
+        g.gold = n * 10;
+        g._save_progress();
+        g._auto_save_run();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(g.SAVE_PATH()));
+    EXPECT_TRUE(std::filesystem::is_symlink(g.RUN_SAVE_PATH()));
+    ScratchGame restarted(data);
+    restarted._load_progress();
+    EXPECT_EQ(restarted.meta_points, 4);
+    ASSERT_TRUE(restarted._load_run_save());
+    EXPECT_EQ(restarted.gold, 40);
+    EXPECT_TRUE(std::filesystem::exists(synced / "progress.cfg.bak"));
+
+    // The run ends: its file goes, the link waits for the next run's save.
+    g._clear_run_save();
+    EXPECT_FALSE(g._has_run_save());
+    EXPECT_TRUE(std::filesystem::is_symlink(g.RUN_SAVE_PATH()));
+    g._auto_save_run();
+    EXPECT_TRUE(std::filesystem::is_symlink(g.RUN_SAVE_PATH()));
+    EXPECT_TRUE(std::filesystem::exists(synced / "run.cfg"));
+}
+
+}  // namespace
+}  // namespace cindermoth

@@ -908,3 +908,24 @@ TEST(RunFile, ConvertersAcceptAnyValue) {
 
 }  // namespace
 }  // namespace cindermoth
+
+namespace cindermoth {
+namespace {
+
+TEST(RunFile, WhatTheGameWritesReadsBackEvenWithADeepRecord) {
+    testing::TempDir dir;
+    ScratchGame g(dir.path());
+    fill_run(g, "scratch");
+    Json deep = Json::object();
+    for (std::size_t i = 0; i < ConfigFile::kMaxDepth + 8; ++i) deep = Json{{"next", deep}};
+    g.between_round_event = deep;
+    g._auto_save_run();
+    ScratchGame resumed(dir.path());
+    ASSERT_TRUE(resumed._load_run_save());
+    EXPECT_EQ(resumed.gold, 345);
+    // The one value too deep to read back is left out, not the whole run.
+    EXPECT_EQ(resumed.between_round_event, Json::object());
+}
+
+}  // namespace
+}  // namespace cindermoth

@@ -96,3 +96,26 @@ TEST(SaveStatus, InTheMenusTheLineStandsUnderTheColumn) {
 
 }  // namespace
 }  // namespace cindermoth
+
+namespace cindermoth {
+namespace {
+
+TEST(SaveStatus, AnEndedRunsFailedFileIsNotCalledARecovery) {
+    testing::TempDir dir;
+    ScratchGame g(dir.path());
+    sit_at_table(g);
+    bool failing = true;
+    testing::SaveStepHookGuard guard([&](SaveStep step) { return failing && step == SaveStep::Sync ? ENOSPC : 0; });
+    g._auto_save_run();
+    const std::string said = g.ui.log_label.text;
+    // The run ends on the full disk: its file goes, nothing was written again.
+    g._clear_run_save();
+    EXPECT_EQ(g.ui.log_label.text, said);
+    // The progress written at the run's end is the first write that works.
+    failing = false;
+    g._save_progress();
+    EXPECT_EQ(g.ui.log_label.text, ScratchGame::SAVE_RECOVERED_TEXT);
+}
+
+}  // namespace
+}  // namespace cindermoth

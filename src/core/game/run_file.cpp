@@ -647,8 +647,9 @@ void ScratchGame::_clear_run_save() {
     std::filesystem::path tmp = RUN_SAVE_PATH();
     tmp += ".tmp";
     remove_file(tmp);
-    // No run file is wanted any more, so a write of it that failed is moot.
-    _note_save_outcome(SaveSlot::Run, {});
+    // No run file is wanted any more, so a write of it that failed is moot;
+    // whether saving works again is for the next write to tell.
+    save_failed_[static_cast<std::size_t>(SaveSlot::Run)] = false;
 }
 
 void ScratchGame::_mark_run_over() {

@@ -38,12 +38,13 @@ bool ScratchGame::_save_failing() const {
 }
 
 void ScratchGame::_note_save_outcome(SaveSlot slot, const std::error_code& error) {
-    const bool was_failing = _save_failing();
     save_failed_[static_cast<std::size_t>(slot)] = static_cast<bool>(error);
-    const bool failing = _save_failing();
-    if (failing && !was_failing) {
+    if (error && !save_failure_said_) {
+        save_failure_said_ = true;
         _say_save_status(_save_failure_text(error));
-    } else if (was_failing && !failing) {
+    } else if (!error && save_failure_said_ && !_save_failing()) {
+        // Said only after a write has really worked again, with no file behind.
+        save_failure_said_ = false;
         _say_save_status(SAVE_RECOVERED_TEXT);
     }
 }

@@ -1171,6 +1171,8 @@ private:
     std::filesystem::path data_dir_;
     // Whether the latest write of each file (SaveSlot) failed.
     std::array<bool, 2> save_failed_{};
+    // A failure has been said and its recovery not yet.
+    bool save_failure_said_ = false;
     std::deque<std::function<void()>> deferred_;
 };
 
