@@ -121,11 +121,12 @@ void run_loop_for(int ms) {
     loop.exec();
 }
 
-// A press as a quick player makes them, some 150 ms apart: the back-to-back
-// presses above leave hundreds of chips and texts of earlier presses flying
-// (no hand presses a hundred cells a second), and every animation frame that
-// falls inside a press draws them all. Here the earlier presses' effects are
-// those a player would see, and the figure is the press's own frame.
+// A press as a quick player makes them, some 150 ms apart. The back-to-back
+// presses above come a few milliseconds apart (no hand presses a hundred
+// cells a second), so the effects of the presses just before are always in
+// full flight and their animation frames fall inside the next press. Here the
+// earlier presses' effects are those a player would see, and the figure is
+// the press's own frame.
 void BM_CellPressToRepaintPaced(benchmark::State& state) {
     Table& t = table();
     PaintMeter meter;
