@@ -2,6 +2,7 @@
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -39,6 +40,37 @@ QRect first_window_rect(const QRect& available, const QMargins& frame) {
     return QRect(x, y, w, h);
 }
 
+namespace {
+
+// Holds the page in the scene and repaints only what the page asked for.
+//
+// A widget of the page that calls update() reaches this item one rectangle at
+// a time, but the scene keeps a single dirty rectangle per item, and the stock
+// proxy renders the page over the bounding box of what is exposed: a press on
+// one cell and a label at the other end of the page would repaint every
+// widget between them. Cached in device coordinates, the item keeps each of
+// those rectangles apart and repaints its cache clipped to exactly them;
+// painting the page over that clip, not over its bounding box, sends paint
+// events only to the widgets that lie in it. The view then copies the cached
+// page to the screen, which costs a blit, not a repaint of the widgets.
+class PageProxy : public QGraphicsProxyWidget {
+public:
+    PageProxy() { setCacheMode(QGraphicsItem::DeviceCoordinateCache); }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
+        QWidget* page = this->widget();
+        if (page == nullptr || !page->isVisible() || !painter->hasClipping()) {
+            QGraphicsProxyWidget::paint(painter, option, widget);
+            return;
+        }
+        const QRegion exposed = painter->clipRegion() & rect().toAlignedRect();
+        if (exposed.isEmpty()) return;
+        page->render(painter, exposed.boundingRect().topLeft(), exposed);
+    }
+};
+
+}  // namespace
+
 PageView::PageView(QWidget* parent) : QGraphicsView(parent) {
     setScene(new QGraphicsScene(this));
     setFrameShape(QFrame::NoFrame);
@@ -54,7 +86,9 @@ PageView::PageView(QWidget* parent) : QGraphicsView(parent) {
 
 void PageView::set_root(QWidget* root) {
     root_ = root;
-    proxy_ = scene()->addWidget(root);
+    proxy_ = new PageProxy;
+    proxy_->setWidget(root);
+    scene()->addItem(proxy_);
     proxy_->setPos(0, 0);
     fit();
 }
