@@ -3,10 +3,12 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace cindermoth::app {
 
@@ -69,6 +71,20 @@ public:
     }
 };
 
+// The page's picture is kept in Qt's pixmap cache. One larger than the cache
+// is dropped as soon as it is painted, and then every frame repaints the whole
+// page, so the cache grows with the window: room for the page twice (the old
+// and the new picture while the window changes size) on top of what the rest
+// of the program had.
+void make_room_for_page(QSize device_pixels) {
+    static const int others_kb = QPixmapCache::cacheLimit();
+    const qint64 page_kb = qint64(device_pixels.width()) * device_pixels.height() * 4 / 1024 + 1;
+    const qint64 wanted = others_kb + 2 * page_kb;
+    if (wanted > QPixmapCache::cacheLimit()) {
+        QPixmapCache::setCacheLimit(static_cast<int>(std::min<qint64>(wanted, std::numeric_limits<int>::max())));
+    }
+}
+
 }  // namespace
 
 PageView::PageView(QWidget* parent) : QGraphicsView(parent) {
@@ -78,7 +94,10 @@ PageView::PageView(QWidget* parent) : QGraphicsView(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFocusPolicy(Qt::NoFocus);  // keys go to the window: Esc and F11 are its own
-    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    // Only text is smoothed for every widget; a widget that wants its shapes
+    // smoothed says so itself, as it would drawn straight into a window.
+    // Smoothing every fill of the page cost more than the rest of its paint.
+    setRenderHints(QPainter::TextAntialiasing);
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     setBackgroundBrush(QColor("#100d13"));
     setCacheMode(QGraphicsView::CacheNone);
@@ -110,6 +129,10 @@ void PageView::fit() {
     QTransform t;
     t.scale(scale_, scale_);
     setTransform(t);
+    // Pictures drawn at another scale than their own are filtered, not
+    // sampled; at the column's own size nothing is scaled.
+    setRenderHint(QPainter::SmoothPixmapTransform, scale_ != 1.0);
+    make_room_for_page((QSizeF(area) * viewport()->devicePixelRatioF()).toSize());
     proxy_->resize(QSizeF(logical));
     scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(logical)));
     centerOn(QPointF(0, 0));
