@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QGraphicsProxyWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QMouseEvent>
@@ -184,12 +185,26 @@ void BM_SyncWithoutChange(benchmark::State& state) {
 BENCHMARK(BM_SyncWithoutChange)->Unit(benchmark::kMicrosecond);
 
 // Every layer of the whole window painted once, as after a resize: the most a
-// single frame can cost, against which the press figures above read.
+// single frame can cost, against which the press figures above read. The
+// whole page is marked dirty first, as a resize does; else the window would
+// show the page it already painted and only copy it.
 void BM_FullRepaint(benchmark::State& state) {
+    Table& t = table();
+    QGraphicsProxyWidget* page = t.window->screen_root()->graphicsProxyWidget();
+    for (auto _ : state) {
+        if (page != nullptr) page->update();
+        benchmark::DoNotOptimize(t.window->grab());
+    }
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
+
+// The window shown again with nothing changed since its last frame (as when
+// it comes back from behind another): what is already painted is reused.
+void BM_RepaintUnchanged(benchmark::State& state) {
     Table& t = table();
     for (auto _ : state) benchmark::DoNotOptimize(t.window->grab());
 }
-BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintUnchanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

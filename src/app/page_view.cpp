@@ -2,10 +2,13 @@
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace cindermoth::app {
 
@@ -39,6 +42,51 @@ QRect first_window_rect(const QRect& available, const QMargins& frame) {
     return QRect(x, y, w, h);
 }
 
+namespace {
+
+// Holds the page in the scene and repaints only what the page asked for.
+//
+// A widget of the page that calls update() reaches this item one rectangle at
+// a time, but the scene keeps a single dirty rectangle per item, and the stock
+// proxy renders the page over the bounding box of what is exposed: a press on
+// one cell and a label at the other end of the page would repaint every
+// widget between them. Cached in device coordinates, the item keeps each of
+// those rectangles apart and repaints its cache clipped to exactly them;
+// painting the page over that clip, not over its bounding box, sends paint
+// events only to the widgets that lie in it. The view then copies the cached
+// page to the screen, which costs a blit, not a repaint of the widgets.
+class PageProxy : public QGraphicsProxyWidget {
+public:
+    PageProxy() { setCacheMode(QGraphicsItem::DeviceCoordinateCache); }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
+        QWidget* page = this->widget();
+        if (page == nullptr || !page->isVisible() || !painter->hasClipping()) {
+            QGraphicsProxyWidget::paint(painter, option, widget);
+            return;
+        }
+        const QRegion exposed = painter->clipRegion() & rect().toAlignedRect();
+        if (exposed.isEmpty()) return;
+        page->render(painter, exposed.boundingRect().topLeft(), exposed);
+    }
+};
+
+// The page's picture is kept in Qt's pixmap cache. One larger than the cache
+// is dropped as soon as it is painted, and then every frame repaints the whole
+// page, so the cache grows with the window: room for the page twice (the old
+// and the new picture while the window changes size) on top of what the rest
+// of the program had.
+void make_room_for_page(QSize device_pixels) {
+    static const int others_kb = QPixmapCache::cacheLimit();
+    const qint64 page_kb = qint64(device_pixels.width()) * device_pixels.height() * 4 / 1024 + 1;
+    const qint64 wanted = others_kb + 2 * page_kb;
+    if (wanted > QPixmapCache::cacheLimit()) {
+        QPixmapCache::setCacheLimit(static_cast<int>(std::min<qint64>(wanted, std::numeric_limits<int>::max())));
+    }
+}
+
+}  // namespace
+
 PageView::PageView(QWidget* parent) : QGraphicsView(parent) {
     setScene(new QGraphicsScene(this));
     setFrameShape(QFrame::NoFrame);
@@ -46,7 +94,10 @@ PageView::PageView(QWidget* parent) : QGraphicsView(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFocusPolicy(Qt::NoFocus);  // keys go to the window: Esc and F11 are its own
-    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    // Only text is smoothed for every widget; a widget that wants its shapes
+    // smoothed says so itself, as it would drawn straight into a window.
+    // Smoothing every fill of the page cost more than the rest of its paint.
+    setRenderHints(QPainter::TextAntialiasing);
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     setBackgroundBrush(QColor("#100d13"));
     setCacheMode(QGraphicsView::CacheNone);
@@ -54,7 +105,9 @@ PageView::PageView(QWidget* parent) : QGraphicsView(parent) {
 
 void PageView::set_root(QWidget* root) {
     root_ = root;
-    proxy_ = scene()->addWidget(root);
+    proxy_ = new PageProxy;
+    proxy_->setWidget(root);
+    scene()->addItem(proxy_);
     proxy_->setPos(0, 0);
     fit();
 }
@@ -76,6 +129,10 @@ void PageView::fit() {
     QTransform t;
     t.scale(scale_, scale_);
     setTransform(t);
+    // Pictures drawn at another scale than their own are filtered, not
+    // sampled; at the column's own size nothing is scaled.
+    setRenderHint(QPainter::SmoothPixmapTransform, scale_ != 1.0);
+    make_room_for_page((QSizeF(area) * viewport()->devicePixelRatioF()).toSize());
     proxy_->resize(QSizeF(logical));
     scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(logical)));
     centerOn(QPointF(0, 0));

@@ -14,6 +14,7 @@
 
 #include "app/effects.h"
 #include "app/main_window.h"
+#include "app/page_view.h"
 #include "app/widgets.h"
 #include "screen_check.h"
 
@@ -127,24 +128,38 @@ protected:
                                          << "\" did not change";
         }
     }
+
+    // The presses every case makes, at whatever size the window has.
+    void PressFarCornersThenANeighbour() {
+        ASSERT_TRUE(window->board_panel()->isVisible());
+        ASSERT_EQ(window->grid_columns(), 3);
+        // The first reveal brings the result line in and moves what stands below
+        // it; the presses measured come after it.
+        Press(2);
+        Settle();
+        // Two far corners of the board pressed one right after the other: the
+        // second press must not repaint the first one's cell, whose chips and
+        // text still fly.
+        ASSERT_FALSE(on_screen(window->cell(0), window->screen_root()).intersects(Reach(5)));
+        ExpectPressRepaintsOnlyWhatChanged(0, true);
+        ExpectPressRepaintsOnlyWhatChanged(5, true);
+        // With the effects off, not even a neighbour of the cell repaints.
+        Settle();
+        ExpectPressRepaintsOnlyWhatChanged(4, false);
+    }
 };
 
-TEST_F(PressRepaint, ACellPressRepaintsTheCellAndTheTextsItChangedAlone) {
-    ASSERT_TRUE(window->board_panel()->isVisible());
-    ASSERT_EQ(window->grid_columns(), 3);
-    // The first reveal brings the result line in and moves what stands below
-    // it; the presses measured come after it.
-    Press(2);
+TEST_F(PressRepaint, ACellPressRepaintsTheCellAndTheTextsItChangedAlone) { PressFarCornersThenANeighbour(); }
+
+// A tall window draws the page scaled up, here so far that the page takes
+// more screen pixels than Qt keeps for cached pictures by default; a press
+// repaints no more widgets for it.
+TEST_F(PressRepaint, AScaledUpPageRepaintsNoMoreWidgets) {
+    window->resize(1440, 2560);
     Settle();
-    // Two far corners of the board pressed one right after the other: the
-    // second press must not repaint the first one's cell, whose chips and
-    // text still fly.
-    ASSERT_FALSE(on_screen(window->cell(0), window->screen_root()).intersects(Reach(5)));
-    ExpectPressRepaintsOnlyWhatChanged(0, true);
-    ExpectPressRepaintsOnlyWhatChanged(5, true);
-    // With the effects off, not even a neighbour of the cell repaints.
-    Settle();
-    ExpectPressRepaintsOnlyWhatChanged(4, false);
+    ASSERT_EQ(window->size(), QSize(1440, 2560));
+    ASSERT_GT(window->page_view()->scale(), 2.5);
+    PressFarCornersThenANeighbour();
 }
 
 // However fast the presses come, a control carries the texts and chips of one
