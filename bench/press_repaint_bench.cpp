@@ -122,13 +122,12 @@ void run_loop_for(int ms) {
     loop.exec();
 }
 
-// A press as a quick player makes them, some 150 ms apart. The back-to-back
-// presses above come a few milliseconds apart (no hand presses a hundred
-// cells a second), so the effects of the presses just before are always in
-// full flight and their animation frames fall inside the next press. Here the
-// earlier presses' effects are those a player would see, and the figure is
-// the press's own frame.
-void BM_CellPressToRepaintPaced(benchmark::State& state) {
+// A press as a quick player makes them, some 150 ms apart: the back-to-back
+// presses above leave hundreds of chips and texts of earlier presses flying
+// (no hand presses a hundred cells a second), and every animation frame that
+// falls inside a press draws them all. Here the earlier presses' effects are
+// those a player would see, and the figure is the press's own frame.
+void paced_presses(benchmark::State& state) {
     Table& t = table();
     PaintMeter meter;
     for (auto _ : state) {
@@ -148,7 +147,28 @@ void BM_CellPressToRepaintPaced(benchmark::State& state) {
     state.counters["painted_kpx"] = meter.pixels / n / 1000.0;
     state.counters["painted_widgets"] = meter.widgets / n;
 }
+
+void BM_CellPressToRepaintPaced(benchmark::State& state) { paced_presses(state); }
 BENCHMARK(BM_CellPressToRepaintPaced)->Unit(benchmark::kMicrosecond)->Iterations(60);
+
+// The same paced press in a window of another size, where the page is drawn
+// scaled: a laptop's window (the page smaller) and a tall full-HD one (twice
+// the column). The window opens at the largest size that fits the screen, so
+// this is the press most players see.
+void BM_CellPressToRepaintPacedScaled(benchmark::State& state) {
+    Table& t = table();
+    const QSize before = t.window->size();
+    t.window->resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    run_loop_for(150);
+    paced_presses(state);
+    t.window->resize(before);
+    run_loop_for(150);
+}
+BENCHMARK(BM_CellPressToRepaintPacedScaled)
+    ->Args({393, 700})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(40);
 
 void BM_PressDispatchAndSync(benchmark::State& state) {
     Table& t = table();

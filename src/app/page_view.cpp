@@ -65,7 +65,18 @@ public:
             QGraphicsProxyWidget::paint(painter, option, widget);
             return;
         }
-        const QRegion exposed = painter->clipRegion() & rect().toAlignedRect();
+        QRegion exposed = painter->clipRegion();
+        // At a scale other than 1 the clip comes back from screen pixels to
+        // units rounded, and may fall short of the pixels the cache clears
+        // for this paint; one the page left out would stay see-through, a
+        // seam of the background. A unit more on each side covers any
+        // rounding, and the edges then join the rest as a whole paint would.
+        if (painter->worldTransform().type() > QTransform::TxTranslate) {
+            QRegion grown;
+            for (const QRect& r : exposed) grown += r.adjusted(-1, -1, 1, 1);
+            exposed = grown;
+        }
+        exposed &= rect().toAlignedRect();
         if (exposed.isEmpty()) return;
         page->render(painter, exposed.boundingRect().topLeft(), exposed);
     }

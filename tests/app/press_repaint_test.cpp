@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QGraphicsProxyWidget>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -214,6 +217,47 @@ TEST_F(PressRepaint, TheScreenMatchesAFullRenderWhileEffectsFlyAndAfter) {
     }
     Settle();
     EXPECT_EQ(pixels_off(), 0) << "once the effects have ended";
+}
+
+// What the presses left on screen is what a paint of the whole page shows: the
+// parts repainted alone join the rest without a seam, at the column's own
+// scale and at the uneven scales of a laptop's and a full-HD window. The page
+// covers the whole window, so behind it goes a green that no seam could hide;
+// a repaint of part of the page may round its edge pixels a shade apart.
+TEST_F(PressRepaint, APressLeavesThePictureAWholePaintWouldShow) {
+    window->page_view()->setBackgroundBrush(QColor(0, 255, 0));
+    for (const QSize size : {QSize(540, 960), QSize(393, 700), QSize(1920, 1080)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        window->resize(size);
+        Settle();
+        for (const int cell : {0, 4, 5}) {
+            if (window->cell(cell)->isEnabled()) Press(cell);
+        }
+        Settle();
+        const QImage pressed = window->grab().toImage();
+        window->screen_root()->graphicsProxyWidget()->update();
+        const QImage whole = window->grab().toImage();
+        ASSERT_EQ(pressed.size(), whole.size());
+        int differ = 0;
+        QRect where;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = pressed.pixel(x, y);
+                const QRgb b = whole.pixel(x, y);
+                const int off = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                          std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                if (off > 24) {
+                    ++differ;
+                    where |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        EXPECT_EQ(differ, 0) << differ << " within " << where.x() << "," << where.y() << " " << where.width() << "x"
+                             << where.height();
+        game()._start_round();
+        window->sync();
+        Settle();
+    }
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ TEST(SaveWriter, AFailureOnTheWriterThreadReachesThePlayer) {
     std::atomic<int> notices{0};
     g._start_save_thread([&] { ++notices; });
     sit_at_table(g);
-    int fault = ENOSPC;
+    std::atomic<int> fault{ENOSPC};
     SaveStepHookGuard guard([&](SaveStep step) { return step == SaveStep::Write ? fault : 0; });
     g.meta_points = 66;
     g._save_progress();
