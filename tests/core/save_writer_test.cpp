@@ -182,7 +182,7 @@ TEST(SaveWriter, AFailureOnTheWriterThreadReachesThePlayer) {
     g._start_save_thread([&] { ++notices; });
     sit_at_table(g);
     std::atomic<int> fault{ENOSPC};
-    SaveStepHookGuard guard([&](SaveStep step) { return step == SaveStep::Write ? fault : 0; });
+    SaveStepHookGuard guard([&](SaveStep step) { return step == SaveStep::Write ? fault.load() : 0; });
     g.meta_points = 66;
     g._save_progress();
     g._wait_for_saves();
