@@ -611,6 +611,9 @@ public:
     // it; _start_game must set it back to false; a successful resume clears it.
     bool run_over = false;
     Json _run_save_data() const;
+    // The run file's text: the bytes a ConfigFile holding _run_save_data()
+    // under [run] serializes to.
+    std::string _run_save_text() const;
     bool _should_auto_save_run() const;
     void _auto_save_run();
     bool _has_run_save() const;
