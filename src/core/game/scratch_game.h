@@ -720,9 +720,31 @@ public:
     void _set_between_round_event(const Json& event);
     // The random pool, built afresh: catalog, the random stall, pressure events.
     std::vector<Json> _between_round_event_catalog();
+    // The same pool without copying the shared catalog's records: each entry
+    // points at its record as fitted to the table, with the weight the
+    // difficulty gives it; `record(i)` is the entry as the catalog above holds it.
+    struct EventPool {
+        struct Entry {
+            const Json* event;
+            // The difficulty's weight, or nothing for a record kept as it stands.
+            std::optional<int64_t> weight;
+        };
+        std::vector<Entry> entries;
+        // Records of this draw only (the stall, the pressure events).
+        std::deque<Json> owned;
+        std::size_t size() const { return entries.size(); }
+        bool empty() const { return entries.empty(); }
+        const Json& operator[](std::size_t i) const { return *entries[i].event; }
+        Json record(std::size_t i) const;
+    };
+    EventPool _between_round_event_pool();
+    // One weighted draw on rng, as _pick_weighted_event over the pool's records.
+    Json _pick_weighted_pool_event(const EventPool& pool);
     // One weighted draw on rng; an empty record for an empty list.
     Json _pick_weighted_event(const std::vector<Json>& events);
     int64_t _event_weight(const Json& event) const;
+    // The same with the record's own "weight" taken as `weight`.
+    int64_t _event_weight(const Json& event, int64_t weight) const;
     double _event_pacing_multiplier(const Json& event) const;
     bool _is_black_market_ears_event(const Json& event) const;
     // The round's base chance of a random event (percent) before difficulty.
@@ -748,6 +770,8 @@ public:
     // difficulty's reweighting and its own pressure events.
     int64_t _event_pressure_score(const Json& event) const;
     Json _difficulty_adjust_event_weight(Json event) const;
+    // The weight that reweighting gives the record.
+    int64_t _difficulty_adjusted_weight(const Json& event) const;
     std::vector<Json> _difficulty_pressure_event_catalog() const;
 
     // ---- Area: discoveries and layer contracts (discoveries.cpp) ---------
