@@ -315,7 +315,7 @@ int64_t DifficultyFastSim::_event_score(const ScratchGame& game, const Json& cho
 
 void DifficultyFastSim::_buy_one_talent(ScratchGame& game, const std::string& profile) {
     const int64_t price = game._talent_cost();
-    if (game._available_talents().empty() || game.gold < price) return;
+    if (!game._has_available_talent() || game.gold < price) return;
     if (price > 0) {
         const int64_t reserve = game._ticket_price_for_round(game.round_index + 1) + 45;
         const int64_t margin = profile == "cautious" ? 120 : profile == "normal" ? 60 : 0;

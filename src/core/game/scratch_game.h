@@ -646,6 +646,9 @@ public:
     const std::vector<Json>& _talent_catalog() const;
     // Copies of the talents now on offer, in catalog order.
     std::vector<Json> _available_talents() const;
+    // The same records where the catalog keeps them, and whether there is any.
+    std::vector<const Json*> _available_talent_records() const;
+    bool _has_available_talent() const;
     // The offers of one purchase: never a talent twice, never one at its max.
     std::vector<Json> _roll_talent_options();
     // One weighted pick on rng; -1 for an empty list.
