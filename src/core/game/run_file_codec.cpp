@@ -131,7 +131,8 @@ bool save_save_text(std::string text, bool ours, const fs::path& path, std::uint
     const auto known = memo.find(path);
     std::error_code ec;
     bool keep_backup = true;
-    if (fs::exists(path, ec) && !holds_last_write(path)) {
+    // The file this thread wrote last, still as written, needs no look at all.
+    if (!holds_last_write(path) && fs::exists(path, ec)) {
         ConfigFile probe;
         // A file that could not be moved aside is still not made the backup.
         if (!load_if_ours(probe, path, max_bytes, sections)) keep_backup = set_aside_unreadable(path);
