@@ -108,7 +108,8 @@ class DifficultyFastSim {
     };
     static std::optional<EventPick> _pick_event_choice(const ScratchGame& game, const std::vector<Json>& pool,
                                                        const std::string& profile);
-    static std::optional<EventPick> _pick_event_choice(const ScratchGame& game, const ScratchGame::EventPool& pool,
+    static std::optional<EventPick> _pick_event_choice(const ScratchGame& game,
+                                                       const ScratchGame::EventPool& pool,
                                                        const std::string& profile);
     static std::optional<EventPick> _pick_event_choice(const ScratchGame& game,
                                                        const std::vector<const Json*>& pool,

@@ -198,7 +198,6 @@ TEST_F(PressureEvents, ThePoolAddsPressureEventsUnadjusted) {
     EXPECT_EQ(weight_of(pool_weights(), "difficulty_late_pressure"), 200);
 }
 
-
 // The pool points at the shared catalog's records instead of copying them;
 // what it hands out, and what a draw from it takes, is the reweighted copy.
 TEST_F(PressureEvents, ThePoolDrawsWhatItsCopiesWouldDraw) {

@@ -318,7 +318,6 @@ TEST_F(TalentsTest, LoreFollowsTheCurrentMode) {
     EXPECT_EQ(g._talent_lore_text(merge), story_text::generic_talent_lore("poker"));
 }
 
-
 // Off the rune table the offer shuffles pointers into the catalog; it must
 // draw what shuffling the copied records drew, for any source state and any
 // number of talents already maxed.

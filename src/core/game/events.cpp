@@ -210,7 +210,8 @@ Json ScratchGame::_pick_weighted_pool_event(const EventPool& pool) {
     weights.reserve(pool.size());
     int64_t total = 0;
     for (const EventPool::Entry& entry : pool.entries) {
-        weights.push_back(entry.weight ? _event_weight(*entry.event, *entry.weight) : _event_weight(*entry.event));
+        weights.push_back(entry.weight ? _event_weight(*entry.event, *entry.weight)
+                                       : _event_weight(*entry.event));
         total = saturating_add(total, weights.back());
     }
     if (total <= 0) return pool.record(0);
@@ -242,7 +243,9 @@ Json ScratchGame::_pick_weighted_event(const std::vector<Json>& events) {
     return events.back();
 }
 
-int64_t ScratchGame::_event_weight(const Json& event) const { return _event_weight(event, jint(event, "weight", 100)); }
+int64_t ScratchGame::_event_weight(const Json& event) const {
+    return _event_weight(event, jint(event, "weight", 100));
+}
 
 int64_t ScratchGame::_event_weight(const Json& event, int64_t weight) const {
     // A record weighted 0 (or below) is switched off; sightings never bring it back.

@@ -76,10 +76,11 @@ Json encode(const std::vector<bool>& list) {
 // without a record of a hundred-odd keys built and torn down at every save.
 
 class FieldText {
-public:
+  public:
     explicit FieldText(std::string& out)
-        : out_(out), json_(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
-                           Json::error_handler_t::replace) {}
+        : out_(out),
+          json_(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
+                Json::error_handler_t::replace) {}
 
     void put(const Json& v) { json_.dump(v, false, false, 0); }
     void put(int64_t v) {
@@ -98,8 +99,8 @@ public:
         // Plain printable ASCII is written as it stands; anything the JSON
         // writer would escape or check as UTF-8 goes through it.
         const bool plain = std::all_of(v.begin(), v.end(), [](char c) {
-            return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f && c != '"' &&
-                   c != '\\';
+            return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f &&
+                   c != '"' && c != '\\';
         });
         if (!plain) return put(Json(std::string(v)));
         out_ += '"';
@@ -161,7 +162,7 @@ public:
         out_ += ']';
     }
 
-private:
+  private:
     std::string& out_;
     nlohmann::detail::serializer<Json> json_;
 };

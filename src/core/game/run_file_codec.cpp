@@ -121,7 +121,8 @@ bool holds_last_write(const fs::path& path) {
 
 bool save_save_file(const ConfigFile& file, const fs::path& path, std::uintmax_t max_bytes,
                     std::initializer_list<std::string_view> sections, std::error_code* error) {
-    const bool ours = std::any_of(sections.begin(), sections.end(), [&](auto s) { return file.has_section(s); });
+    const bool ours =
+        std::any_of(sections.begin(), sections.end(), [&](auto s) { return file.has_section(s); });
     return save_save_text(file.serialize(), ours, path, max_bytes, sections, error);
 }
 

@@ -61,7 +61,9 @@ std::vector<Json> ScratchGame::_available_talents() const {
     return kept;
 }
 
-bool ScratchGame::_has_available_talent() const { return !_available_talent_records().empty(); }
+bool ScratchGame::_has_available_talent() const {
+    return !_available_talent_records().empty();
+}
 
 std::vector<Json> ScratchGame::_roll_talent_options() {
     const int64_t wanted = saturating_add(3, upgrade_levels.get("chosen_one", 0));
