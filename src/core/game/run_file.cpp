@@ -117,30 +117,16 @@ class FieldText {
     }
     template <class V>
     void put(const OrderedMap<V>& map) {
-        out_ += '{';
-        bool first = true;
-        for (const auto& [key, value] : map) {
-            if (!first) out_ += ',';
-            first = false;
-            put(key);
-            out_ += ':';
-            put(value);
-        }
-        out_ += '}';
+        put_object(map, [this](const std::string& key) { put(key); });
     }
+    // Integer keys are spelled as text, as the record spells them.
     template <class V>
     void put(const IntMap<V>& map) {
-        out_ += '{';
-        bool first = true;
-        for (const auto& [key, value] : map) {
-            if (!first) out_ += ',';
-            first = false;
+        put_object(map, [this](long long key) {
             out_ += '"';
             put(static_cast<int64_t>(key));
-            out_ += "\":";
-            put(value);
-        }
-        out_ += '}';
+            out_ += '"';
+        });
     }
     template <class T>
     void put(const std::vector<T>& list) {
@@ -163,6 +149,20 @@ class FieldText {
     }
 
   private:
+    template <class Map, class PutKey>
+    void put_object(const Map& map, PutKey put_key) {
+        out_ += '{';
+        bool first = true;
+        for (const auto& [key, value] : map) {
+            if (!first) out_ += ',';
+            first = false;
+            put_key(key);
+            out_ += ':';
+            put(value);
+        }
+        out_ += '}';
+    }
+
     std::string& out_;
     nlohmann::detail::serializer<Json> json_;
 };
