@@ -241,7 +241,8 @@ void DifficultyFastSim::_rest(ScratchGame& game, const std::string& profile) {
 void DifficultyFastSim::_maybe_event(ScratchGame& game, const std::string& profile) {
     const double chance = profile == "greedy" ? 0.4 : profile == "normal" ? 0.3 : 0.22;
     if (rng.randf() > chance) return;
-    const std::vector<Json> pool = game._between_round_event_catalog();
+    // Read where the records stand: the table's pool shares the catalog's.
+    const ScratchGame::EventPool pool = game._between_round_event_pool();
     if (pool.empty()) return;
     const std::optional<EventPick> pick = _pick_event_choice(game, pool, profile);
     if (!pick) return;
@@ -253,10 +254,27 @@ void DifficultyFastSim::_maybe_event(ScratchGame& game, const std::string& profi
 
 std::optional<DifficultyFastSim::EventPick> DifficultyFastSim::_pick_event_choice(
     const ScratchGame& game, const std::vector<Json>& pool, const std::string& profile) {
+    std::vector<const Json*> events;
+    events.reserve(pool.size());
+    for (const Json& event : pool) events.push_back(&event);
+    return _pick_event_choice(game, events, profile);
+}
+
+std::optional<DifficultyFastSim::EventPick> DifficultyFastSim::_pick_event_choice(
+    const ScratchGame& game, const ScratchGame::EventPool& pool, const std::string& profile) {
+    std::vector<const Json*> events;
+    events.reserve(pool.size());
+    for (const auto& entry : pool.entries) events.push_back(entry.event);
+    return _pick_event_choice(game, events, profile);
+}
+
+std::optional<DifficultyFastSim::EventPick> DifficultyFastSim::_pick_event_choice(
+    const ScratchGame& game, const std::vector<const Json*>& pool, const std::string& profile) {
     const Json* best_event = nullptr;
     const Json* best_choice = nullptr;
     int64_t best_score = -99999;
-    for (const Json& event : pool) {
+    for (const Json* entry : pool) {
+        const Json& event = *entry;
         if (!event.is_object()) continue;
         const auto choices = event.find("choices");
         if (choices == event.end() || !choices->is_array()) continue;
@@ -297,7 +315,7 @@ int64_t DifficultyFastSim::_event_score(const ScratchGame& game, const Json& cho
 
 void DifficultyFastSim::_buy_one_talent(ScratchGame& game, const std::string& profile) {
     const int64_t price = game._talent_cost();
-    if (game._available_talents().empty() || game.gold < price) return;
+    if (!game._has_available_talent() || game.gold < price) return;
     if (price > 0) {
         const int64_t reserve = game._ticket_price_for_round(game.round_index + 1) + 45;
         const int64_t margin = profile == "cautious" ? 120 : profile == "normal" ? 60 : 0;

@@ -108,6 +108,12 @@ class DifficultyFastSim {
     };
     static std::optional<EventPick> _pick_event_choice(const ScratchGame& game, const std::vector<Json>& pool,
                                                        const std::string& profile);
+    static std::optional<EventPick> _pick_event_choice(const ScratchGame& game,
+                                                       const ScratchGame::EventPool& pool,
+                                                       const std::string& profile);
+    static std::optional<EventPick> _pick_event_choice(const ScratchGame& game,
+                                                       const std::vector<const Json*>& pool,
+                                                       const std::string& profile);
     void _buy_one_talent(ScratchGame& game, const std::string& profile);
     static int64_t _event_score(const ScratchGame& game, const Json& choice, const std::string& profile);
     static std::vector<Json> _roll_major_options(const ScratchGame& game);

@@ -7,6 +7,7 @@
 #include "core/data/event_catalog.h"
 #include "core/data/events.h"
 #include "core/game/scratch_game.h"
+#include "core/platform/global_random.h"
 #include "test_support.h"
 
 namespace cindermoth {
@@ -195,6 +196,42 @@ TEST_F(PressureEvents, ThePoolAddsPressureEventsUnadjusted) {
     for (const Json& e : g._difficulty_pressure_event_catalog())
         EXPECT_EQ(events::sanitize_event_for_mode(e, "mahjong"), e) << jtext(e, "id");
     EXPECT_EQ(weight_of(pool_weights(), "difficulty_late_pressure"), 200);
+}
+
+// The pool points at the shared catalog's records instead of copying them;
+// what it hands out, and what a draw from it takes, is the reweighted copy.
+TEST_F(PressureEvents, ThePoolDrawsWhatItsCopiesWouldDraw) {
+    for (const char* mode : {"scratch", "poker", "mahjong"}) {
+        for (const char* difficulty : {"easy", "normal", "hard", "nightmare"}) {
+            g.game_mode = mode;
+            g.selected_difficulty = difficulty;
+            for (int64_t round : {2, 9, 30}) {
+                g.round_index = round;
+                // The stall's stock comes from the process-wide source.
+                const uint64_t seed = 0x9E3779B97F4A7C15ULL * static_cast<uint64_t>(round);
+                g.rng.set_state(seed);
+                seed_global_random(seed);
+                const Rng start = g.rng;
+                const ScratchGame::EventPool pool = g._between_round_event_pool();
+                const Rng built = g.rng;
+                const Json drawn = g._pick_weighted_pool_event(pool);
+                const uint64_t after = g.rng.state();
+
+                g.rng = start;
+                seed_global_random(seed);
+                const std::vector<Json> copies = g._between_round_event_catalog();
+                ASSERT_EQ(g.rng.state(), built.state());
+                ASSERT_EQ(copies.size(), pool.size());
+                for (std::size_t i = 0; i < pool.size(); ++i) {
+                    const Json expected =
+                        pool.entries[i].weight ? g._difficulty_adjust_event_weight(pool[i]) : pool[i];
+                    EXPECT_EQ(copies[i], expected) << mode << " " << difficulty << " " << i;
+                }
+                EXPECT_EQ(g._pick_weighted_event(copies), drawn) << mode << " " << difficulty;
+                EXPECT_EQ(g.rng.state(), after);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,64 @@ TEST(RunFile, HoldsEveryKeyInTableOrder) {
     EXPECT_EQ(file.get_value("run", "version"), Json(1));
     // Integer-keyed maps are spelled with text keys.
     EXPECT_EQ(file.get_value("run", "paid_debt_rounds"), Json::parse(R"({"5":true})"));
+}
+
+// The file is spelled field by field without building its record; what it
+// holds must be, byte for byte, the record put into a ConfigFile and written.
+std::string text_through_config_file(const ScratchGame& g) {
+    ConfigFile file;
+    const Json data = g._run_save_data();
+    for (auto it = data.begin(); it != data.end(); ++it) file.set_value("run", it.key(), it.value());
+    return file.serialize();
+}
+
+TEST(RunFile, TextIsWhatTheRecordWouldBeWrittenAs) {
+    // Nested as deep as the reader takes, and one level more.
+    Json deepest = Json::object();
+    for (std::size_t depth = 1; depth < ConfigFile::kMaxDepth; ++depth) deepest = Json{{"next", deepest}};
+    const Json too_deep = Json{{"next", deepest}};
+    const struct {
+        const char* name;
+        std::function<void(ScratchGame&)> change;
+    } cases[] = {
+        {"as filled", [](ScratchGame&) {}},
+        {"texts to escape",
+         [](ScratchGame& g) {
+             g.stranger_loan_name = "引号\"与\\反斜杠\n换行\t\x01\x7f";
+             g.current_combo_name = std::string("bad \xff\xfe utf-8 \xe4\xb8");
+             g.event_seen_counts.set("key \"quoted\"", 3);
+             g.mahjong_wall = {{-7, "红\"中"}, {31, ""}, {4, "plain"}};
+         }},
+        {"reals and extremes",
+         [](ScratchGame& g) {
+             g.item_offer_bonus = 0.1 + 0.2;
+             g.current_expected_value = -1.5e300;
+             g.gold = std::numeric_limits<int64_t>::min();
+             g.round_index = std::numeric_limits<int64_t>::max();
+             g.rng.set_state(0xFFFFFFFFFFFFFFFFULL);
+         }},
+        {"empty lists and maps",
+         [](ScratchGame& g) {
+             g.mahjong_wall.clear();
+             g.card_suits.clear();
+             g.paid_debt_rounds.clear();
+             g.event_seen_counts.clear();
+             g.between_round_event = Json::object();
+         }},
+        {"a record just deep enough", [&](ScratchGame& g) { g.between_round_event = deepest; }},
+        {"a record one level too deep", [&](ScratchGame& g) { g.between_round_event = too_deep; }},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        ScratchGame g(dir.path());
+        fill_run(g, "scratch");
+        g.mahjong_wall = {{3, "gold"}, {27, ""}};
+        c.change(g);
+        g._auto_save_run();
+        const std::string expected = text_through_config_file(g);
+        EXPECT_EQ(g._run_save_text(), expected) << c.name;
+        EXPECT_EQ(read_text(g.RUN_SAVE_PATH()), expected) << c.name;
+    }
 }
 
 class RunFileRoundTrip : public ::testing::TestWithParam<std::string> {};

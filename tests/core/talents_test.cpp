@@ -318,5 +318,29 @@ TEST_F(TalentsTest, LoreFollowsTheCurrentMode) {
     EXPECT_EQ(g._talent_lore_text(merge), story_text::generic_talent_lore("poker"));
 }
 
+// Off the rune table the offer shuffles pointers into the catalog; it must
+// draw what shuffling the copied records drew, for any source state and any
+// number of talents already maxed.
+TEST_F(TalentsTest, OffersOffTheRuneTableAreTheShuffledCopiesFirstFew) {
+    for (const char* mode : {"scratch", "mahjong"}) {
+        g.game_mode = mode;
+        for (uint64_t seed = 1; seed <= 40; ++seed) {
+            g.upgrade_levels.clear();
+            const std::vector<Json> all = g._available_talents();
+            // Some talents at their maximum, some wanting more than three offers.
+            for (std::size_t i = 0; i < all.size(); i += 1 + seed % 4)
+                g.upgrade_levels.set(jtext(all[i], "id"), jint(all[i], "max"));
+            g.upgrade_levels.set("chosen_one", static_cast<int64_t>(seed % 3));
+            std::vector<Json> copies = g._available_talents();
+            EXPECT_EQ(g._has_available_talent(), !copies.empty());
+            seed_global_random(seed);
+            global_shuffle(copies);
+            copies.resize(std::min<std::size_t>(copies.size(), 3 + static_cast<std::size_t>(seed % 3)));
+            seed_global_random(seed);
+            EXPECT_EQ(g._roll_talent_options(), copies) << mode << " seed " << seed;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace cindermoth

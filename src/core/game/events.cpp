@@ -112,8 +112,7 @@ void ScratchGame::_ensure_between_round_event() {
         between_round_event_resolved = true;
         return;
     }
-    const std::vector<Json> pool = _between_round_event_catalog();
-    const Json drawn = _pick_weighted_event(pool);
+    const Json drawn = _pick_weighted_pool_event(_between_round_event_pool());
     if (is_empty_record(drawn)) {
         between_round_event_resolved = true;
         return;
@@ -169,18 +168,60 @@ const std::vector<Json>& fitted_catalog(const std::vector<Json>& catalog, const 
 }  // namespace
 
 std::vector<Json> ScratchGame::_between_round_event_catalog() {
-    std::vector<Json> pool;
+    const EventPool pool = _between_round_event_pool();
+    std::vector<Json> records;
+    records.reserve(pool.size());
+    for (std::size_t i = 0; i < pool.size(); ++i) records.push_back(pool.record(i));
+    return records;
+}
+
+ScratchGame::EventPool ScratchGame::_between_round_event_pool() {
+    EventPool pool;
     const std::vector<Json>& catalog =
         fitted_catalog(events::between_round_event_catalog(selected_character_id), game_mode);
-    pool.reserve(catalog.size() + 5);
-    for (const Json& fit : catalog) pool.push_back(_difficulty_adjust_event_weight(fit));
+    pool.entries.reserve(catalog.size() + 5);
+    for (const Json& fit : catalog) pool.entries.push_back({&fit, _difficulty_adjusted_weight(fit)});
     Json stall = events::sanitize_event_for_mode(_travelling_merchant_event("random"), game_mode);
-    if (!is_empty_record(stall)) pool.push_back(_difficulty_adjust_event_weight(std::move(stall)));
-    for (const Json& record : _difficulty_pressure_event_catalog()) {
+    if (!is_empty_record(stall)) {
+        // Reweighted as a record: a stall that is no object becomes an empty one.
+        if (!stall.is_object()) stall = Json::object();
+        const Json& kept = pool.owned.emplace_back(std::move(stall));
+        pool.entries.push_back({&kept, _difficulty_adjusted_weight(kept)});
+    }
+    for (Json& record : _difficulty_pressure_event_catalog()) {
         Json fit = events::sanitize_event_for_mode(record, game_mode);
-        if (!is_empty_record(fit)) pool.push_back(std::move(fit));
+        if (is_empty_record(fit)) continue;
+        pool.entries.push_back({&pool.owned.emplace_back(std::move(fit)), std::nullopt});
     }
     return pool;
+}
+
+Json ScratchGame::EventPool::record(std::size_t i) const {
+    const Entry& entry = entries[i];
+    if (!entry.weight) return *entry.event;
+    Json out = *entry.event;
+    out["weight"] = *entry.weight;
+    return out;
+}
+
+Json ScratchGame::_pick_weighted_pool_event(const EventPool& pool) {
+    if (pool.empty()) return Json::object();
+    std::vector<int64_t> weights;
+    weights.reserve(pool.size());
+    int64_t total = 0;
+    for (const EventPool::Entry& entry : pool.entries) {
+        weights.push_back(entry.weight ? _event_weight(*entry.event, *entry.weight)
+                                       : _event_weight(*entry.event));
+        total = saturating_add(total, weights.back());
+    }
+    if (total <= 0) return pool.record(0);
+    const int64_t roll = rng.randi_range(1, total);
+    int64_t sum = 0;
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        sum = saturating_add(sum, weights[i]);
+        if (roll <= sum) return pool.record(i);
+    }
+    return pool.record(pool.size() - 1);
 }
 
 Json ScratchGame::_pick_weighted_event(const std::vector<Json>& events) {
@@ -203,7 +244,10 @@ Json ScratchGame::_pick_weighted_event(const std::vector<Json>& events) {
 }
 
 int64_t ScratchGame::_event_weight(const Json& event) const {
-    int64_t weight = jint(event, "weight", 100);
+    return _event_weight(event, jint(event, "weight", 100));
+}
+
+int64_t ScratchGame::_event_weight(const Json& event, int64_t weight) const {
     // A record weighted 0 (or below) is switched off; sightings never bring it back.
     if (weight <= 0) return 0;
     weight = rounded_product(weight, _event_pacing_multiplier(event));

@@ -41,6 +41,11 @@ int64_t ScratchGame::_event_pressure_score(const Json& event) const {
 
 Json ScratchGame::_difficulty_adjust_event_weight(Json event) const {
     Json adjusted = event.is_object() ? std::move(event) : Json::object();
+    adjusted["weight"] = _difficulty_adjusted_weight(adjusted);
+    return adjusted;
+}
+
+int64_t ScratchGame::_difficulty_adjusted_weight(const Json& adjusted) const {
     const int64_t r = std::clamp<int64_t>(_difficulty_rank(selected_difficulty), 0, 3);
     const auto index = static_cast<std::size_t>(r);
     int64_t weight = jint(adjusted, "weight", 100);
@@ -53,8 +58,7 @@ Json ScratchGame::_difficulty_adjust_event_weight(Json event) const {
     } else if (r > 0) {
         weight = scaled(weight, 1.0 - 0.08 * static_cast<double>(r));
     }
-    adjusted["weight"] = weight;
-    return adjusted;
+    return weight;
 }
 
 std::vector<Json> ScratchGame::_difficulty_pressure_event_catalog() const {

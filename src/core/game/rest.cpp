@@ -77,7 +77,7 @@ void ScratchGame::_show_talent_shop() {
     const std::string caption = price <= 0 ? std::string("领取首次天赋\n首次免费")
                                            : utf8::format("购买随机天赋\n%lld 灵印", ll(price));
     ui.shop_options.add(
-        rest_button(caption, Action::of("_open_talent_choices"), !_available_talents().empty()));
+        rest_button(caption, Action::of("_open_talent_choices"), _has_available_talent()));
     _add_loan_shop_actions();
     _add_discovery_actions();
     ui.shop_options.add(

@@ -70,6 +70,129 @@ Json encode(const std::vector<bool>& list) {
     return out;
 }
 
+// ---- Writing a field straight as text ------------------------------------
+// A run saves after every round. Spelling each field's JSON straight into the
+// file's text gives the same bytes as building the record and dumping it,
+// without a record of a hundred-odd keys built and torn down at every save.
+
+class FieldText {
+  public:
+    explicit FieldText(std::string& out)
+        : out_(out),
+          json_(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
+                Json::error_handler_t::replace) {}
+
+    void put(const Json& v) { json_.dump(v, false, false, 0); }
+    void put(int64_t v) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        out_.append(digits, end);
+    }
+    void put(uint64_t v) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        out_.append(digits, end);
+    }
+    void put(double v) { put(Json(v)); }
+    void put(bool v) { out_ += v ? "true" : "false"; }
+    void put(std::string_view v) {
+        // Plain printable ASCII is written as it stands; anything the JSON
+        // writer would escape or check as UTF-8 goes through it.
+        const bool plain = std::all_of(v.begin(), v.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f &&
+                   c != '"' && c != '\\';
+        });
+        if (!plain) return put(Json(std::string(v)));
+        out_ += '"';
+        out_ += v;
+        out_ += '"';
+    }
+    void put(const std::string& v) { put(std::string_view(v)); }
+    void put(const ScratchGame::WallTile& t) {
+        out_ += "{\"tile\":";
+        put(t.tile);
+        out_ += ",\"variant\":";
+        put(t.variant);
+        out_ += '}';
+    }
+    template <class V>
+    void put(const OrderedMap<V>& map) {
+        put_object(map, [this](const std::string& key) { put(key); });
+    }
+    // Integer keys are spelled as text, as the record spells them.
+    template <class V>
+    void put(const IntMap<V>& map) {
+        put_object(map, [this](long long key) {
+            out_ += '"';
+            put(static_cast<int64_t>(key));
+            out_ += '"';
+        });
+    }
+    template <class T>
+    void put(const std::vector<T>& list) {
+        out_ += '[';
+        bool first = true;
+        for (const auto& value : list) {
+            if (!first) out_ += ',';
+            first = false;
+            put(static_cast<const T&>(value));
+        }
+        out_ += ']';
+    }
+    void put(const std::vector<bool>& list) {
+        out_ += '[';
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i > 0) out_ += ',';
+            put(static_cast<bool>(list[i]));
+        }
+        out_ += ']';
+    }
+
+  private:
+    template <class Map, class PutKey>
+    void put_object(const Map& map, PutKey put_key) {
+        out_ += '{';
+        bool first = true;
+        for (const auto& [key, value] : map) {
+            if (!first) out_ += ',';
+            first = false;
+            put_key(key);
+            out_ += ':';
+            put(value);
+        }
+        out_ += '}';
+    }
+
+    std::string& out_;
+    nlohmann::detail::serializer<Json> json_;
+};
+
+// Whether a field, as its record, nests no deeper than the file's reader
+// takes (the rule ConfigFile::set_value keeps): a list or map is one level
+// more than its deepest element.
+bool fits(const Json& v, std::size_t depth) { return ConfigFile::value_fits(v, depth); }
+bool fits(int64_t, std::size_t) { return true; }
+bool fits(double, std::size_t) { return true; }
+bool fits(bool, std::size_t) { return true; }
+bool fits(const std::string&, std::size_t) { return true; }
+bool fits(const ScratchGame::WallTile&, std::size_t depth) { return depth > 0; }
+template <class V>
+bool fits(const OrderedMap<V>& map, std::size_t depth) {
+    if (depth == 0) return false;
+    return std::all_of(map.begin(), map.end(), [&](const auto& kv) { return fits(kv.second, depth - 1); });
+}
+template <class V>
+bool fits(const IntMap<V>& map, std::size_t depth) {
+    if (depth == 0) return false;
+    return std::all_of(map.begin(), map.end(), [&](const auto& kv) { return fits(kv.second, depth - 1); });
+}
+template <class T>
+bool fits(const std::vector<T>& list, std::size_t depth) {
+    if (depth == 0) return false;
+    return std::all_of(list.begin(), list.end(), [&](const T& v) { return fits(v, depth - 1); });
+}
+bool fits(const std::vector<bool>&, std::size_t depth) { return depth > 0; }
+
 // ---- Reading a field ------------------------------------------------------
 // Scalars of the wrong kind leave the field at its fresh default; dictionaries
 // and lists of the wrong kind read as empty.
@@ -136,6 +259,9 @@ void decode(const Json& v, std::vector<ScratchGame::WallTile>& field) {
 struct RunField {
     std::string_view key;
     Json (*save)(const ScratchGame&);
+    // Appends the field's value as the file spells it; false, and nothing
+    // written, for a value too deep to read back.
+    bool (*write)(const ScratchGame&, FieldText&);
     // Null for a key that is written but never read back.
     void (*load)(ScratchGame&, const Json&);
     // Moves the field from a staged game into the live one.
@@ -145,6 +271,11 @@ struct RunField {
 template <auto Member>
 constexpr RunField field(std::string_view key) {
     return RunField{key, [](const ScratchGame& g) { return encode(g.*Member); },
+                    [](const ScratchGame& g, FieldText& out) {
+                        if (!fits(g.*Member, ConfigFile::kMaxDepth)) return false;
+                        out.put(g.*Member);
+                        return true;
+                    },
                     [](ScratchGame& g, const Json& v) { decode(v, g.*Member); },
                     [](ScratchGame& to, ScratchGame& from) { to.*Member = std::move(from.*Member); }};
 }
@@ -586,6 +717,29 @@ Json ScratchGame::_run_save_data() const {
     return data;
 }
 
+std::string ScratchGame::_run_save_text() const {
+    std::string text;
+    text.reserve(8192);
+    text += "[run]\n\n";
+    FieldText out(text);
+    text += "version=";
+    out.put(kRunFileVersion);
+    text += "\nrng_state=";
+    out.put(rng.state());
+    text += '\n';
+    for (const RunField& f : kRunFields) {
+        const std::size_t line = text.size();
+        text += f.key;
+        text += '=';
+        if (!f.write(*this, out)) {
+            text.resize(line);
+            continue;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
 bool ScratchGame::_should_auto_save_run() const {
     if (choosing_character || choosing_major_talent) return false;
     if (!ui.game_root.visible) return false;
@@ -599,14 +753,12 @@ bool ScratchGame::_should_auto_save_run() const {
 
 void ScratchGame::_auto_save_run() {
     if (!_should_auto_save_run()) return;
-    ConfigFile file;
-    Json data = _run_save_data();
-    for (auto it = data.begin(); it != data.end(); ++it) file.set_value("run", it.key(), std::move(it.value()));
     // Handed to the writer, so the press never waits for the disk. A failed
     // write is said once; the next save point tries again.
-    _submit_save(SaveSlot::Run, [file = std::move(file), path = RUN_SAVE_PATH()] {
+    _submit_save(SaveSlot::Run, [text = _run_save_text(), path = RUN_SAVE_PATH()] {
         std::error_code error;
-        if (!save_files::save_save_file(file, path, save_files::kMaxRunFileBytes, kRunSections, &error) && !error) {
+        if (!save_files::save_save_text(text, true, path, save_files::kMaxRunFileBytes, kRunSections, &error) &&
+            !error) {
             error = std::make_error_code(std::errc::io_error);
         }
         return error;

@@ -121,26 +121,31 @@ bool holds_last_write(const fs::path& path) {
 
 bool save_save_file(const ConfigFile& file, const fs::path& path, std::uintmax_t max_bytes,
                     std::initializer_list<std::string_view> sections, std::error_code* error) {
+    const bool ours =
+        std::any_of(sections.begin(), sections.end(), [&](auto s) { return file.has_section(s); });
+    return save_save_text(file.serialize(), ours, path, max_bytes, sections, error);
+}
+
+bool save_save_text(std::string text, bool ours, const fs::path& path, std::uintmax_t max_bytes,
+                    std::initializer_list<std::string_view> sections, std::error_code* error) {
     auto& memo = last_written();
     const auto known = memo.find(path);
     std::error_code ec;
     bool keep_backup = true;
-    if (fs::exists(path, ec) && !holds_last_write(path)) {
+    // The file this thread wrote last, still as written, needs no look at all.
+    if (!holds_last_write(path) && fs::exists(path, ec)) {
         ConfigFile probe;
         // A file that could not be moved aside is still not made the backup.
         if (!load_if_ours(probe, path, max_bytes, sections)) keep_backup = set_aside_unreadable(path);
     }
     // What stands at `path` now is gone, or ours and readable: it may become the backup.
-    std::string text = file.serialize();
     if (!write_file_atomic(path, text, keep_backup, error)) {
         memo.erase(path);
         return false;
     }
     // Only a file that would read back as ours is remembered: one too large
     // or without any of our sections is checked the full way next time too.
-    const bool ours = text.size() <= max_bytes && std::any_of(sections.begin(), sections.end(),
-                                                              [&](auto s) { return file.has_section(s); });
-    if (!ours) {
+    if (!ours || text.size() > max_bytes) {
         memo.erase(path);
         return true;
     }

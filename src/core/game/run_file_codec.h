@@ -39,6 +39,11 @@ Found load_save_file(ConfigFile& out, const std::filesystem::path& path, std::ui
 bool save_save_file(const ConfigFile& file, const std::filesystem::path& path, std::uintmax_t max_bytes,
                     std::initializer_list<std::string_view> sections, std::error_code* error = nullptr);
 
+// The same for a file already spelled as text; `ours` tells whether it holds
+// any of `sections`, so that it would read back as one of ours.
+bool save_save_text(std::string text, bool ours, const std::filesystem::path& path, std::uintmax_t max_bytes,
+                    std::initializer_list<std::string_view> sections, std::error_code* error = nullptr);
+
 // True while `path` holds exactly what this thread last saved there: such a
 // file is ours and readable without parsing it again.
 bool holds_last_write(const std::filesystem::path& path);

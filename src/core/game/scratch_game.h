@@ -611,6 +611,9 @@ public:
     // it; _start_game must set it back to false; a successful resume clears it.
     bool run_over = false;
     Json _run_save_data() const;
+    // The run file's text: the bytes a ConfigFile holding _run_save_data()
+    // under [run] serializes to.
+    std::string _run_save_text() const;
     bool _should_auto_save_run() const;
     void _auto_save_run();
     bool _has_run_save() const;
@@ -643,6 +646,9 @@ public:
     const std::vector<Json>& _talent_catalog() const;
     // Copies of the talents now on offer, in catalog order.
     std::vector<Json> _available_talents() const;
+    // The same records where the catalog keeps them, and whether there is any.
+    std::vector<const Json*> _available_talent_records() const;
+    bool _has_available_talent() const;
     // The offers of one purchase: never a talent twice, never one at its max.
     std::vector<Json> _roll_talent_options();
     // One weighted pick on rng; -1 for an empty list.
@@ -717,9 +723,31 @@ public:
     void _set_between_round_event(const Json& event);
     // The random pool, built afresh: catalog, the random stall, pressure events.
     std::vector<Json> _between_round_event_catalog();
+    // The same pool without copying the shared catalog's records: each entry
+    // points at its record as fitted to the table, with the weight the
+    // difficulty gives it; `record(i)` is the entry as the catalog above holds it.
+    struct EventPool {
+        struct Entry {
+            const Json* event;
+            // The difficulty's weight, or nothing for a record kept as it stands.
+            std::optional<int64_t> weight;
+        };
+        std::vector<Entry> entries;
+        // Records of this draw only (the stall, the pressure events).
+        std::deque<Json> owned;
+        std::size_t size() const { return entries.size(); }
+        bool empty() const { return entries.empty(); }
+        const Json& operator[](std::size_t i) const { return *entries[i].event; }
+        Json record(std::size_t i) const;
+    };
+    EventPool _between_round_event_pool();
+    // One weighted draw on rng, as _pick_weighted_event over the pool's records.
+    Json _pick_weighted_pool_event(const EventPool& pool);
     // One weighted draw on rng; an empty record for an empty list.
     Json _pick_weighted_event(const std::vector<Json>& events);
     int64_t _event_weight(const Json& event) const;
+    // The same with the record's own "weight" taken as `weight`.
+    int64_t _event_weight(const Json& event, int64_t weight) const;
     double _event_pacing_multiplier(const Json& event) const;
     bool _is_black_market_ears_event(const Json& event) const;
     // The round's base chance of a random event (percent) before difficulty.
@@ -745,6 +773,8 @@ public:
     // difficulty's reweighting and its own pressure events.
     int64_t _event_pressure_score(const Json& event) const;
     Json _difficulty_adjust_event_weight(Json event) const;
+    // The weight that reweighting gives the record.
+    int64_t _difficulty_adjusted_weight(const Json& event) const;
     std::vector<Json> _difficulty_pressure_event_catalog() const;
 
     // ---- Area: discoveries and layer contracts (discoveries.cpp) ---------

@@ -42,32 +42,49 @@ const std::vector<Json>& ScratchGame::_talent_catalog() const {
     return catalogs::scratch_talent_catalog();
 }
 
-std::vector<Json> ScratchGame::_available_talents() const {
+std::vector<const Json*> ScratchGame::_available_talent_records() const {
     const int64_t rank = jint(_difficulty_config(selected_difficulty), "rank");
-    std::vector<Json> kept;
-    for (auto& talent : _talent_catalog()) {
+    std::vector<const Json*> kept;
+    for (const Json& talent : _talent_catalog()) {
         const int64_t level = upgrade_levels.get(jtext(talent, "id"), 0);
         const int64_t max = jint(talent, "max");
         // A max of 0 marks a story-only record: never on offer, even when an
         // event has pushed its level below 0.
-        if (max > 0 && level < max && rank >= jint(talent, "rank_min")) kept.push_back(std::move(talent));
+        if (max > 0 && level < max && rank >= jint(talent, "rank_min")) kept.push_back(&talent);
     }
     return kept;
 }
 
+std::vector<Json> ScratchGame::_available_talents() const {
+    std::vector<Json> kept;
+    for (const Json* talent : _available_talent_records()) kept.push_back(*talent);
+    return kept;
+}
+
+bool ScratchGame::_has_available_talent() const {
+    return !_available_talent_records().empty();
+}
+
 std::vector<Json> ScratchGame::_roll_talent_options() {
-    std::vector<Json> options = _available_talents();
     const int64_t wanted = saturating_add(3, upgrade_levels.get("chosen_one", 0));
-    const auto count =
-        static_cast<size_t>(std::clamp<int64_t>(wanted, 0, static_cast<int64_t>(options.size())));
 
     // Off the rune table every talent on offer is equally likely, and the
     // draw comes from the process-wide source so a run seed does not fix it.
+    // The shuffle moves pointers; only the records drawn are copied.
     if (game_mode != "poker") {
-        global_shuffle(options);
-        options.resize(count);
+        std::vector<const Json*> records = _available_talent_records();
+        const auto count =
+            static_cast<size_t>(std::clamp<int64_t>(wanted, 0, static_cast<int64_t>(records.size())));
+        global_shuffle(records);
+        std::vector<Json> options;
+        options.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) options.push_back(*records[i]);
         return options;
     }
+
+    std::vector<Json> options = _available_talents();
+    const auto count =
+        static_cast<size_t>(std::clamp<int64_t>(wanted, 0, static_cast<int64_t>(options.size())));
 
     // On the rune table the weights matter and the draw follows the run's seed.
     std::vector<Json> picks;

@@ -161,9 +161,13 @@ Json ConfigFile::get_value(std::string_view section, std::string_view key, const
 bool ConfigFile::set_value(std::string_view section, std::string_view key, Json value) {
     // What is written must read back: a value nested deeper than the reader
     // accepts would make the whole file unreadable on the next start.
-    if (!value_depth_within(value, kMaxDepth)) return false;
+    if (!value_fits(value)) return false;
     sections_[section].set(key, std::move(value));
     return true;
+}
+
+bool ConfigFile::value_fits(const Json& value, std::size_t max_depth) {
+    return value_depth_within(value, max_depth);
 }
 
 std::vector<std::string> ConfigFile::section_keys(std::string_view section) const {

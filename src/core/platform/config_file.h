@@ -49,6 +49,10 @@ public:
 
     // Bounds on what a file may hold, so that a hostile file cannot exhaust memory.
     static constexpr std::size_t kMaxDepth = 32;
+    // Whether a value nests no deeper than `max_depth` as the reader counts
+    // it (a list or map is one level more than its deepest element): what
+    // set_value takes.
+    static bool value_fits(const Json& value, std::size_t max_depth = kMaxDepth);
 
 private:
     OrderedMap<OrderedMap<Json>> sections_;
