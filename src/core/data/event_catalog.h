@@ -26,5 +26,7 @@ Json loan_shark_event(int64_t loan_limit);
 // The pressure events open at this difficulty rank; late is whether the
 // stage's closing rounds have begun. Empty below the normal difficulty.
 std::vector<Json> difficulty_pressure_event_catalog(int64_t rank, bool late);
+// The same pool as built once for the game's four difficulties; null for a rank off the table.
+const std::vector<Json>* shared_difficulty_pressure_event_catalog(int64_t rank, bool late);
 
 }  // namespace cindermoth::events

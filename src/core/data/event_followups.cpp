@@ -188,8 +188,8 @@ std::vector<Json> build_pressure_events(int64_t rank, bool late) {
 
 }  // namespace
 
-std::vector<Json> difficulty_pressure_event_catalog(int64_t rank, bool late) {
-    // Every difficulty's two pools are built once; a rank off the table is built as asked.
+const std::vector<Json>* shared_difficulty_pressure_event_catalog(int64_t rank, bool late) {
+    // Every difficulty's two pools are built once.
     static const std::vector<std::vector<Json>> built = [] {
         std::vector<std::vector<Json>> out;
         for (int64_t r = 0; r <= 3; ++r) {
@@ -198,8 +198,14 @@ std::vector<Json> difficulty_pressure_event_catalog(int64_t rank, bool late) {
         }
         return out;
     }();
-    if (rank < 0 || rank > 3) return build_pressure_events(rank, late);
-    return built[static_cast<std::size_t>(2 * rank + (late ? 1 : 0))];
+    if (rank < 0 || rank > 3) return nullptr;
+    return &built[static_cast<std::size_t>(2 * rank + (late ? 1 : 0))];
+}
+
+std::vector<Json> difficulty_pressure_event_catalog(int64_t rank, bool late) {
+    // A rank off the table is built as asked.
+    const std::vector<Json>* shared = shared_difficulty_pressure_event_catalog(rank, late);
+    return shared ? *shared : build_pressure_events(rank, late);
 }
 
 }  // namespace cindermoth::events

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/data/event_catalog.h"
 #include "core/game/record_view.h"
 #include "core/game/scratch_game.h"
 #include "core/platform/saturating.h"
@@ -187,6 +188,14 @@ ScratchGame::EventPool ScratchGame::_between_round_event_pool() {
         if (!stall.is_object()) stall = Json::object();
         const Json& kept = pool.owned.emplace_back(std::move(stall));
         pool.entries.push_back({&kept, _difficulty_adjusted_weight(kept)});
+    }
+    const int64_t rank = _difficulty_rank(selected_difficulty);
+    if (const auto* shared =
+            events::shared_difficulty_pressure_event_catalog(rank, _pressure_events_late())) {
+        // Kept as they stand, fitted to the table once like the catalog.
+        for (const Json& fit : fitted_catalog(*shared, game_mode))
+            pool.entries.push_back({&fit, std::nullopt});
+        return pool;
     }
     for (Json& record : _difficulty_pressure_event_catalog()) {
         Json fit = events::sanitize_event_for_mode(record, game_mode);

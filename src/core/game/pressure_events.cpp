@@ -61,9 +61,13 @@ int64_t ScratchGame::_difficulty_adjusted_weight(const Json& adjusted) const {
     return weight;
 }
 
+bool ScratchGame::_pressure_events_late() const {
+    return round_index >= std::max<int64_t>(12, run_round_limit - 5);
+}
+
 std::vector<Json> ScratchGame::_difficulty_pressure_event_catalog() const {
-    const bool late = round_index >= std::max<int64_t>(12, run_round_limit - 5);
-    return events::difficulty_pressure_event_catalog(_difficulty_rank(selected_difficulty), late);
+    return events::difficulty_pressure_event_catalog(_difficulty_rank(selected_difficulty),
+                                                     _pressure_events_late());
 }
 
 }  // namespace cindermoth

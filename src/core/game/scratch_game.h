@@ -776,6 +776,8 @@ public:
     // The weight that reweighting gives the record.
     int64_t _difficulty_adjusted_weight(const Json& event) const;
     std::vector<Json> _difficulty_pressure_event_catalog() const;
+    // Whether the stage is far enough on for the late pressure pool.
+    bool _pressure_events_late() const;
 
     // ---- Area: discoveries and layer contracts (discoveries.cpp) ---------
     // The discovery section of the rest screen.
