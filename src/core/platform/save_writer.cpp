@@ -92,15 +92,17 @@ void SaveWriter::run() {
         lock.unlock();
         const std::error_code error = write();
         lock.lock();
-        writing_ = false;
         outcomes_.push_back({slot, error});
         const std::function<void()> notice = notice_;
-        if (!has_pending()) idle_.notify_all();
         if (notice) {
             lock.unlock();
             notice();
             lock.lock();
         }
+        // Idle only once the notice has gone out: whoever waits for the last
+        // write may count on having been told of it.
+        writing_ = false;
+        if (!has_pending()) idle_.notify_all();
     }
 }
 
