@@ -29,29 +29,32 @@ std::string stall_title(const std::string& kind) {
     return kind == "fixed" ? "旧货郎的小木箱" : "路过的旧货摊";
 }
 
-std::string digit_stall_desc(bool bag_full) {
-    std::string desc =
-        "陆铁算盘还没开口，一个背着木箱的旧货郎先在桌上敲了两下：“命契看运气，道具看胆子。”"
-        "他说买下的道具会放在桌边的道具栏里，等你下一回合揭契时取用，用过一次便化成灰。";
+// Every stall's description ends with the same word when the bag is full.
+std::string with_bag_note(std::string desc, bool bag_full) {
     if (bag_full) desc += kBagFullLine;
     return desc;
 }
 
+std::string digit_stall_desc(bool bag_full) {
+    return with_bag_note(
+        "陆铁算盘还没开口，一个背着木箱的旧货郎先在桌上敲了两下：“命契看运气，道具看胆子。”"
+        "他说买下的道具会放在桌边的道具栏里，等你下一回合揭契时取用，用过一次便化成灰。",
+        bag_full);
+}
+
 std::string card_stall_desc(bool bag_full) {
-    std::string desc =
+    return with_bag_note(
         "旧货郎背着木箱挤到桌边，箱里的东西更像牌桌上的家伙：看纹的镜子、重洗的纹券、镀金的印章。"
-        "箱底还压着几张薄纸，写着关于契约印和讨价还价的买卖。";
-    if (bag_full) desc += kBagFullLine;
-    return desc;
+        "箱底还压着几张薄纸，写着关于契约印和讨价还价的买卖。",
+        bag_full);
 }
 
 // The tile table's stall carries no tools at all, only the four paper deals.
 std::string tile_stall_desc(bool bag_full) {
-    std::string desc =
+    return with_bag_note(
         "旧货郎背着木箱挤到桌边，箱子却是空的：方纹桌上用不着镜子和纹券。"
-        "他只从袖里抽出四张薄纸：清契封条、命纹线索、议价凭条，最后一张写着“赊来的一袋印封”，都是关于契约印和讨价还价的买卖。";
-    if (bag_full) desc += kBagFullLine;
-    return desc;
+        "他只从袖里抽出四张薄纸：清契封条、命纹线索、议价凭条，最后一张写着“赊来的一袋印封”，都是关于契约印和讨价还价的买卖。",
+        bag_full);
 }
 
 Json item_offer(const Json& item, int64_t carry_limit, int64_t inventory_count) {
