@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/page_view.h"
 #include "app/skins.h"
 
 namespace cindermoth::app {
@@ -214,10 +215,7 @@ void EffectsLayer::pulse(QWidget* control, double factor) {
     // paint a box around a rounded skin while it grows.
     // At the density the page is drawn with: the screen's own, times the
     // page's scale when the window shows it larger or smaller.
-    const QPointF top = control->mapToGlobal(QPointF(0, 0));
-    const QPointF below = control->mapToGlobal(QPointF(0, 100));
-    const double page_scale = below.y() > top.y() ? (below.y() - top.y()) / 100.0 : 1.0;
-    const qreal dpr = control->devicePixelRatioF() * page_scale;
+    const qreal dpr = control->devicePixelRatioF() * screen_pixels_per_unit(control);
     QPixmap picture((QSizeF(control->size()) * dpr).toSize());
     picture.setDevicePixelRatio(dpr);
     picture.fill(Qt::transparent);

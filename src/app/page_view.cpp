@@ -42,6 +42,14 @@ QRect first_window_rect(const QRect& available, const QMargins& frame) {
     return QRect(x, y, w, h);
 }
 
+double screen_pixels_per_unit(const QWidget* widget) {
+    const QGraphicsProxyWidget* proxy = widget != nullptr ? widget->window()->graphicsProxyWidget() : nullptr;
+    if (proxy == nullptr || proxy->scene() == nullptr || proxy->scene()->views().isEmpty()) return 1.0;
+    const QTransform t = proxy->sceneTransform() * proxy->scene()->views().first()->viewportTransform();
+    const double s = std::hypot(t.m21(), t.m22());
+    return s > 0.0 ? s : 1.0;
+}
+
 namespace {
 
 // Holds the page in the scene and repaints only what the page asked for.

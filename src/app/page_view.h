@@ -28,6 +28,10 @@ QSize minimum_page_area();
 // The largest portrait drawing area of the column's proportions that fits the
 // screen's available area once the window frame is added, centred in it.
 QRect first_window_rect(const QRect& available, const QMargins& frame);
+// Screen pixels per interface unit where the widget stands: the page's scale
+// for a widget of a page drawn by a PageView, 1 elsewhere. Read from the
+// view's transform, not from mapped points, which come back rounded.
+double screen_pixels_per_unit(const QWidget* widget);
 
 class PageView : public QGraphicsView {
     Q_OBJECT
