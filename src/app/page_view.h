@@ -44,13 +44,19 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void fit();
+    // Room in the pixmap cache for the page at the viewport's size and the
+    // screen's density as they are now.
+    void make_room();
 
     QWidget* root_ = nullptr;
     QGraphicsProxyWidget* proxy_ = nullptr;
     double scale_ = 1.0;
+    QSize room_for_;  // the device pixels the cache last made room for
 };
 
 }  // namespace cindermoth::app

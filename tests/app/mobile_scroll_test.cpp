@@ -193,8 +193,9 @@ TEST_F(WindowFixture, TheThresholdIsEightUnitsAtEveryScaleOfThePage) {
             }
             return nullptr;
         };
-        ASSERT_NE(menu_button(), nullptr);
-        const QPoint at = window->mapFromGlobal(menu_button()->mapToGlobal(QPointF(menu_button()->rect().center())).toPoint());
+        SkinButton* first = menu_button();
+        ASSERT_NE(first, nullptr);
+        const QPoint at = window->mapFromGlobal(first->mapToGlobal(QPointF(first->rect().center())).toPoint());
         for (int start = 0; start < 3; ++start) {
             for (const auto& [px, drags] : {std::pair{c.short_px, false}, std::pair{c.enough_px, true}}) {
                 const QPoint from = at + QPoint(0, start);
