@@ -165,6 +165,31 @@ TEST_F(PressRepaint, AScaledUpPageRepaintsNoMoreWidgets) {
     PressFarCornersThenANeighbour();
 }
 
+// A high combination pulses the whole board: the press that sets it off only
+// starts the pulse, which begins at the board's own size, so the press
+// paints none of the board's widgets to picture it (for the board that is
+// most of the table); the picture is taken when the pulse begins to grow.
+TEST_F(PressRepaint, APressThatPulsesTheBoardPaintsNoneOfItsWidgets) {
+    Press(2);
+    Settle();
+    game()._pulse_control("board_panel", 1.025);  // played with the next press's feedback
+    PaintCounter counter;
+    TicketCellButton* b = window->cell(0);
+    const QPointF local = QRectF(b->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, local, b->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(b, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, b->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(b, &release);
+    ASSERT_TRUE(game()._cell_revealed(0));
+    ASSERT_GT(window->effects_layer()->active_count(), 0);
+    for (QWidget* w : window->board_panel()->findChildren<QWidget*>()) {
+        if (w->isVisible()) EXPECT_EQ(counter.of(w), 0) << w->metaObject()->className() << " painted by the press";
+    }
+    EXPECT_EQ(counter.of(window->board_panel()), 0);
+}
+
 // However fast the presses come, a control carries the texts and chips of one
 // press: a later press's burst on it takes the place of the one still flying,
 // while a burst elsewhere, or the rest of the same press, keeps its own.
