@@ -25,6 +25,8 @@ double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 constexpr double kTextLife = 0.84;
 const QColor kOutline(0x1a, 0x0d, 0x08, 230);
 constexpr double kPulseLife = 0.22;
+constexpr int kFrameMs = 16;
+constexpr double kFrameSeconds = kFrameMs / 1000.0;
 
 }  // namespace
 
@@ -33,7 +35,7 @@ EffectsLayer::EffectsLayer(QWidget* parent) : QWidget(parent), text_pictures_(64
     setAttribute(Qt::WA_NoSystemBackground, true);
     setFocusPolicy(Qt::NoFocus);
     clock_.start();
-    timer_.setInterval(16);
+    timer_.setInterval(kFrameMs);
     connect(&timer_, &QTimer::timeout, this, &EffectsLayer::tick);
 }
 
@@ -163,7 +165,7 @@ void EffectsLayer::repaint_dirty() {
     for (const Text& x : texts_) now_dirty += text_rect(x);
     for (const Chip& c : chips_) now_dirty += chip_rect(c);
     for (const Pulse& p : pulses_) {
-        if (!p.control.isNull()) now_dirty += pulse_rect(p);
+        if (!p.control.isNull() && !p.picture.isNull()) now_dirty += pulse_rect(p);
     }
     const QRegion region = now_dirty + last_dirty_;
     last_dirty_ = now_dirty;
@@ -251,8 +253,10 @@ void EffectsLayer::tick() {
     std::erase_if(pulses_, [&](const Pulse& p) {
         return t - p.start > kPulseLife || p.control.isNull() || !p.control->isVisible();
     });
+    // A tick may fall inside the press that started a pulse; its growth is
+    // first drawn a frame later, by which time the press has been shown.
     for (Pulse& p : pulses_) {
-        if (p.picture.isNull()) picture_pulse(p);
+        if (p.picture.isNull() && t - p.start >= kFrameSeconds) picture_pulse(p);
     }
     if (active_count() == 0) timer_.stop();
     repaint_dirty();

@@ -75,6 +75,12 @@ protected:
     // posted events run (the layouts, the first frame of the new effects, the
     // repaint), no timer.
     void Press(int cell) {
+        Click(cell);
+        for (int i = 0; i < 5; ++i) QCoreApplication::sendPostedEvents();
+        ASSERT_TRUE(game()._cell_revealed(cell)) << cell;
+    }
+    // The press and its handling alone, before any frame.
+    void Click(int cell) {
         TicketCellButton* b = window->cell(cell);
         ASSERT_TRUE(b->isVisible() && b->isEnabled()) << cell;
         const QPointF local = QRectF(b->rect()).center();
@@ -84,8 +90,6 @@ protected:
         QMouseEvent release(QEvent::MouseButtonRelease, local, b->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
         QApplication::sendEvent(b, &release);
-        for (int i = 0; i < 5; ++i) QCoreApplication::sendPostedEvents();
-        ASSERT_TRUE(game()._cell_revealed(cell)) << cell;
     }
     std::map<QWidget*, Face> Faces() const {
         std::map<QWidget*, Face> out;
@@ -174,14 +178,7 @@ TEST_F(PressRepaint, APressThatPulsesTheBoardPaintsNoneOfItsWidgets) {
     Settle();
     game()._pulse_control("board_panel", 1.025);  // played with the next press's feedback
     PaintCounter counter;
-    TicketCellButton* b = window->cell(0);
-    const QPointF local = QRectF(b->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, local, b->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(b, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, b->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(b, &release);
+    Click(0);
     ASSERT_TRUE(game()._cell_revealed(0));
     ASSERT_GT(window->effects_layer()->active_count(), 0);
     for (QWidget* w : window->board_panel()->findChildren<QWidget*>()) {
