@@ -1,7 +1,5 @@
 #include "app/mobile_scroll.h"
 
-#include "app/page_view.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
@@ -11,6 +9,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+
+#include "app/page_view.h"
 
 namespace cindermoth::app {
 
