@@ -57,12 +57,16 @@ std::string tile_stall_desc(bool bag_full) {
         bag_full);
 }
 
+std::string item_offer_result(const Json& item, int64_t carry_limit, int64_t inventory_count) {
+    return utf8::format("%s 最多携带%lld件；当前%lld件。", jtext(item, "desc").c_str(),
+                        static_cast<long long>(carry_limit), static_cast<long long>(inventory_count));
+}
+
 Json item_offer(const Json& item, int64_t carry_limit, int64_t inventory_count) {
     const int64_t price = jint(item, "price");
     return Json{
         {"text", utf8::format("购买%s（%lld灵印）", jtext(item, "name").c_str(), static_cast<long long>(price))},
-        {"result", utf8::format("%s 最多携带%lld件；当前%lld件。", jtext(item, "desc").c_str(),
-                                static_cast<long long>(carry_limit), static_cast<long long>(inventory_count))},
+        {"result", item_offer_result(item, carry_limit, inventory_count)},
         {"effects", Json{{"gold", -price}, {"item", jtext(item, "id")}}},
     };
 }
@@ -154,6 +158,19 @@ Json travelling_merchant_event(const std::string& kind, const std::string& game_
         {"weight", kStallWeight},
         {"choices", std::move(choices)},
     };
+}
+
+void restate_item_count(Json& offer, const std::vector<Json>& item_catalog, int64_t carry_limit,
+                        int64_t inventory_count) {
+    if (!offer.is_object()) return;
+    const std::string id = jtext(jobject(offer, "effects"), "item");
+    if (id.empty()) return;
+    for (const Json& item : item_catalog) {
+        if (jtext(item, "id") == id) {
+            offer["result"] = item_offer_result(item, carry_limit, inventory_count);
+            return;
+        }
+    }
 }
 
 }  // namespace cindermoth::merchants
