@@ -152,7 +152,7 @@ TEST(EventWording, ResultsNameTheTalentTheyGrantAsTheTableDoes) {
     // One name for each of these in every result that grants it; the base-value
     // talent goes by the record of the table in play.
     const std::map<std::string, std::string> names = {
-        {"fire_eye", "透视拓印层"},         {"regret_contract", "反悔契约"},
+        {"fire_eye", "透视拓印层+"},        {"regret_contract", "反悔契约"},
         {"bargain_master", "讲价老手"},     {"reroll", "每回合多一次重拓"},
         {"poker_red_merge", "红心与方片可以合凑同花"}, {"poker_straight_growth", "顺路复利"},
     };
