@@ -137,16 +137,14 @@ Json _sanitize_choice_for_mahjong(const Json& choice) {
         kept_ids.push_back(id);
     }
     if (kept.empty()) return Json::object();
-    // Every draw at this table reads alike, whether or not it lost entries.
-    if (kept.size() == pool.size()) {
-        copy["result"] = pool_result(kept_ids, effects);
-        return copy;
-    }
     Json fitted = effects;
     fitted["random_upgrade_pool"] = kept;
     const int64_t count = jint(effects, "random_upgrade_count", 1);
     fitted["random_upgrade_count"] = std::min<int64_t>(count, static_cast<int64_t>(kept.size()));
+    // Every draw at this table reads alike, whether or not it lost entries;
+    // one that lost none keeps its own effects.
     copy["result"] = pool_result(kept_ids, fitted);
+    if (kept.size() == pool.size()) return copy;
     copy["effects"] = std::move(fitted);
     return copy;
 }
