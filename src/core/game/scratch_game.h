@@ -694,6 +694,7 @@ public:
     // Judged against the current between_round_event.
     bool _should_keep_event_shop_open(const Json& choice) const;
     void _remove_current_event_choice(const Json& choice);
+    void _restate_stall_item_count(Json& offer) const;
     std::vector<std::string> _stage_item_box_pool(std::string_view mode) const;
     void _fill_stage_item_box(std::string_view mode);
     void _consume_item(std::string_view id);
