@@ -68,7 +68,7 @@ TEST_F(UpgradeLookupTest, PrecedenceBetweenCatalogs) {
     };
     const std::vector<Case> cases = {
         {"fire_eye", "火眼金睛"},    // the major talent overwrites the digit talent
-        {"base_value", "镀金拓印层"},  // off the square-pattern table, the digit record
+        {"base_value", "镀金纹面"},  // the later talent catalog wins
         {"merchant_bonus", "议价凭印"},
         {"mahjong_pair_bonus", "对子手感"},  // stage reward does not replace the talent
         {"chosen_one", "天选之人"},
@@ -85,13 +85,6 @@ TEST_F(UpgradeLookupTest, PrecedenceBetweenCatalogs) {
         {"mahjong_extra_tile_18", "一号信徒的分支效果"},
     };
     for (const auto& c : cases) EXPECT_EQ(name(c.id), c.name) << c.id;
-    // The base-value talent goes by the name of the table in play: the rune
-    // table sells none and shares the digit table's.
-    for (const auto& [mode, shown] : {std::pair{"poker", "镀金拓印层"}, std::pair{"mahjong", "镀金纹面"}}) {
-        g.game_mode = mode;
-        EXPECT_EQ(jtext(g._upgrade_lookup()["base_value"], "name"), shown) << mode;
-    }
-    g.game_mode = "scratch";
     // Permanent upgrades live in the progress file, not in a run's counters.
     EXPECT_FALSE(lookup.contains("debt_relief"));
     EXPECT_FALSE(lookup.contains("talent_discount"));

@@ -52,20 +52,9 @@ Json ScratchGame::_upgrade_lookup() const {
     Json lookup = Json::object();
     // The later talent catalog wins a shared id: merchant_bonus shows the
     // rune table's record, base_value the square-pattern table's.
-    const std::vector<Json> digit_talents = catalogs::scratch_talent_catalog();
-    _merge_upgrade_catalog(lookup, digit_talents, true);
+    _merge_upgrade_catalog(lookup, catalogs::scratch_talent_catalog(), true);
     _merge_upgrade_catalog(lookup, _poker_talent_catalog(), true);
-    const std::vector<Json> tile_talents = _mahjong_talent_catalog();
-    _merge_upgrade_catalog(lookup, tile_talents, true);
-    if (game_mode != "mahjong") {
-        // Away from the square-pattern table, the talent it shares with the digit
-        // table goes by the digit record: the name its grants and its shop use.
-        for (const Json& tile : tile_talents) {
-            for (const Json& digit : digit_talents) {
-                if (jtext(digit, "id") == jtext(tile, "id")) lookup[jtext(digit, "id")] = digit;
-            }
-        }
-    }
+    _merge_upgrade_catalog(lookup, _mahjong_talent_catalog(), true);
     // Stage rewards that reuse a mahjong talent's id keep the talent's record.
     for (const char* mode : {"scratch", "poker", "mahjong"}) {
         _merge_upgrade_catalog(lookup, catalogs::stage_reward_catalog(mode), false);
