@@ -1072,6 +1072,7 @@ TEST(RunFile, AChoiceNeverTakesARunPastWhatItsFileHolds) {
         {"poker", R"({"poker_cards":[{"rank":5,"suit":"黑桃","count":1000000000000}]})"},
         {"poker",
          R"({"poker_special_cards":[{"rank":1,"suit":"黑桃","variant":"gold","count":1000000000000}]})"},
+        {"poker", R"({"poker_special_cards":[{"rank":1,"suit":"黑桃","variant":"rainbow"}]})"},
         {"poker", R"({"poker_remove_cards":[{"rank":2,"suit":"梅花","count":1000000000000}]})"},
         {"poker", R"({"upgrade":{"poker_face_weight":100000000,"relic_winner_chip":5}})"},
         {"mahjong", R"({"mahjong_cards":[{"tile":5,"count":1000000000000}]})"},

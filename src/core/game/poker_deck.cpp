@@ -117,7 +117,11 @@ void ScratchGame::_add_poker_card_bonus(int64_t rank, const std::string& suit, i
 
 void ScratchGame::_add_poker_special_card_bonus(int64_t rank, const std::string& suit,
                                                 const std::string& variant, int64_t count) {
-    if (count <= 0 || !valid_rank(rank) || !valid_suit(suit) || variant.empty()) return;
+    // A face no card can carry would be dropped by the next resume.
+    if (count <= 0 || !valid_rank(rank) || !valid_suit(suit) || variant.empty() ||
+        !run_bounds::is_known_variant(variant)) {
+        return;
+    }
     add_copies(poker_special_card_copies, _poker_special_card_key(rank, suit, variant), count,
                run_bounds::kMaxDeckCopies);
 }

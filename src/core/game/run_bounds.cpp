@@ -9,6 +9,11 @@
 
 namespace cindermoth::run_bounds {
 
+bool is_known_variant(std::string_view v) {
+    return v.empty() || v == "gold" || v == "ghost" || v == "sealed" || v == "debt" || v == "transparent" ||
+           v == "high_score";
+}
+
 // Levels only ever rise, except the extra copies of a wall tile, which
 // removal takes below zero. The common relics come from the layer contracts
 // alone, and a contract already held is never offered again.

@@ -25,6 +25,9 @@ inline constexpr int64_t kWallCopiesPerTile = 4;
 // come four rounds apart at the soonest.
 inline constexpr int64_t kMaxStrangerLoan = 9999;
 
+// The faces a card or a tile can carry ("" for a plain one).
+bool is_known_variant(std::string_view variant);
+
 // The range play can bring a run's effect level to (`upgrade_levels`).
 std::pair<int64_t, int64_t> run_level_range(std::string_view id);
 // The range of a stage's level (`stage_talent_upgrades`).

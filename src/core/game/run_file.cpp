@@ -449,12 +449,9 @@ bool is_suit(std::string_view suit) {
     return std::find(suits.begin(), suits.end(), suit) != suits.end();
 }
 
-// The faces a card or a tile can carry; "void" belongs to the digit table alone.
-bool is_known_variant(std::string_view v) {
-    return v.empty() || v == "gold" || v == "ghost" || v == "sealed" || v == "debt" || v == "transparent" ||
-           v == "high_score";
-}
+using run_bounds::is_known_variant;
 
+// "void" belongs to the digit table alone.
 bool is_cell_variant(std::string_view mode, std::string_view v) {
     if (mode == "scratch") return v.empty() || v == "void";
     return is_known_variant(v);
