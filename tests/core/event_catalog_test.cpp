@@ -16,9 +16,10 @@
 #include "core/data/major_talents.h"
 #include "core/data/merchants.h"
 #include "core/data/talent_catalogs.h"
+#include "core/game/run_bounds.h"
+#include "core/game/scratch_game.h"
 #include "core/platform/global_random.h"
 #include "core/platform/utf8.h"
-#include "core/game/scratch_game.h"
 #include "test_support.h"
 
 namespace cindermoth {
@@ -503,6 +504,52 @@ TEST(EventCatalog, OnTheSquarePatternTableOnlyDigitOnlyChoicesFallAway) {
             }
         }
     }
+}
+
+// An event read back from a run file has every amount held to a table of
+// what the game's records give. Each record of the game's own passes it
+// unchanged, so a resume never changes what a choice of the game does.
+TEST(EventCatalog, EveryAmountIsOneAResumedEventKeeps) {
+    testing::TempDir dir;
+    seed_global_random(5);
+    std::vector<Json> all = every_record_at_every_table();
+    for (int64_t rank = 0; rank <= 3; ++rank) {
+        for (const bool late : {false, true}) {
+            for (const Json& r : events::difficulty_pressure_event_catalog(rank, late)) all.push_back(r);
+        }
+    }
+    // The chapters again, with every flag a chapter sets and the truth high,
+    // for the branches those open.
+    for (const char* character : {"gu_yan", "qin_jiu", "shen_wantang", "luo_banxian"}) {
+        for (const char* mode : {"scratch", "poker", "mahjong"}) {
+            Json flags = Json::object();
+            for (int64_t chapter = 1; chapter <= 6; ++chapter) {
+                const Json r = story_text::character_story_event(character, chapter, mode, Json::object(), 0);
+                for (const Json& c : jarray(r, "choices")) {
+                    const Json effects = jobject(c, "effects");
+                    if (!jtext(effects, "story_flag").empty()) flags[jtext(effects, "story_flag")] = true;
+                    const Json set = jobject(effects, "story_flags");
+                    for (const auto& [flag, value] : set.items()) flags[flag] = value;
+                }
+            }
+            for (int64_t chapter = 1; chapter <= 6; ++chapter)
+                all.push_back(story_text::character_story_event(character, chapter, mode, flags, 9));
+        }
+    }
+    for (const char* mode : {"scratch", "poker", "mahjong"}) {
+        all.push_back(merchants::travelling_merchant_event("fixed", mode, items::item_catalog(), 3, 3));
+        ScratchGame g{dir.path()};
+        g.game_mode = mode;
+        for (int draw = 0; draw < 8; ++draw) {
+            Json contracts = Json{{"id", "layer_contract"}, {"choices", Json::array()}};
+            for (const Json& c : g._layer_contract_choices()) contracts["choices"].push_back(c);
+            all.push_back(contracts);
+        }
+        if (std::string(mode) == "poker") {
+            for (const Json& r : g._poker_dynamic_card_events()) all.push_back(r);
+        }
+    }
+    for (const Json& r : all) EXPECT_EQ(run_bounds::bounded_event(r), r) << jtext(r, "id");
 }
 
 TEST(EventCatalog, ChoosingMidnightClockAddsARoundEitherWay) {
