@@ -119,3 +119,28 @@ TEST(SaveStatus, AnEndedRunsFailedFileIsNotCalledARecovery) {
 
 }  // namespace
 }  // namespace cindermoth
+
+namespace cindermoth {
+namespace {
+
+// A save link into a drive that is not mounted: nothing is made in its
+// place, the player hears of it, and the save goes through once it is back.
+TEST(SaveStatus, ALinkIntoAMissingFolderIsAFailedSaveAndMakesNoFolder) {
+    testing::TempDir root;
+    const auto data = root.path() / "data";
+    const auto drive = root.path() / "drive";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_symlink(drive / "saves" / "progress.cfg", data / ScratchGame::SAVE_FILE_NAME);
+    ScratchGame g(data);
+    g.meta_points = 12;
+    g._save_progress();
+    EXPECT_FALSE(std::filesystem::exists(drive));
+    EXPECT_NE(g.ui.log_label.text.find("找不到存档文件夹"), std::string::npos) << g.ui.log_label.text;
+    std::filesystem::create_directories(drive / "saves");
+    g._save_progress();
+    EXPECT_EQ(g.ui.log_label.text, ScratchGame::SAVE_RECOVERED_TEXT);
+    EXPECT_TRUE(std::filesystem::is_regular_file(drive / "saves" / "progress.cfg"));
+}
+
+}  // namespace
+}  // namespace cindermoth

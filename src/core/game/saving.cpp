@@ -72,7 +72,7 @@ void ScratchGame::_silence_save_notices() {
 void ScratchGame::_submit_save(SaveSlot slot, std::function<std::error_code()> write) {
     if (!save_writer_) {
         // No writer thread: the file is written here and now.
-        _note_save_outcome(slot, write());
+        _note_save_outcome(slot, SaveWriter::attempt(write));
         return;
     }
     save_writer_->submit(static_cast<int>(slot), std::move(write));
