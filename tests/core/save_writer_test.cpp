@@ -190,7 +190,7 @@ TEST(SaveWriter, AFailureOnTheWriterThreadReachesThePlayer) {
     g._wait_for_saves();
     EXPECT_GE(notices.load(), 1);
     g._collect_save_outcomes();
-    EXPECT_EQ(g.ui.log_label.text,
+    EXPECT_EQ(g.ui.save_notice_label.text,
               ScratchGame::_save_failure_text(std::make_error_code(std::errc::no_space_on_device)));
     fault = 0;
     g._auto_save_run();
