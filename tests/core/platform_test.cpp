@@ -253,6 +253,14 @@ using testing::TempDir;
 
 std::string read_all(const std::filesystem::path& p) { return read_file(p).value_or("<unreadable>"); }
 
+// What a folder holds, sorted by name.
+std::vector<std::string> names_in(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST(AtomicFile, TwoWritersInOneFolderNeverShareATemporaryFile) {
     TempDir dir;
     const auto path = dir.path() / "save.cfg";
@@ -275,12 +283,7 @@ TEST(AtomicFile, TwoWritersInOneFolderNeverShareATemporaryFile) {
     EXPECT_EQ(read_all(path), "[meta]\npoints=66\n");
     // Both took the file they found as the backup.
     EXPECT_EQ(read_all(backup_path_for(path)), "[meta]\npoints=0\n");
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        left.push_back(entry.path().filename().string());
-    }
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"save.cfg", "save.cfg.bak"}));
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"save.cfg", "save.cfg.bak"}));
 }
 
 // Two writers whose save links lead to one main file: the other one has just
@@ -301,12 +304,7 @@ TEST(AtomicFile, ABackupThatAlreadyIsTheMainFileLeavesNoStagedName) {
     ASSERT_TRUE(write_file_atomic(path, "[meta]\npoints=2\n"));
     EXPECT_EQ(read_all(path), "[meta]\npoints=2\n");
     EXPECT_EQ(read_all(backup_path_for(path)), "[meta]\npoints=1\n");
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        left.push_back(entry.path().filename().string());
-    }
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"save.cfg", "save.cfg.bak"}));
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"save.cfg", "save.cfg.bak"}));
 }
 
 TEST(AtomicFile, BackupCopyReplacesALinkInsteadOfWritingThroughIt) {
@@ -452,25 +450,33 @@ void kill_copy(pid_t pid) {
     ::waitpid(pid, &status, 0);
 }
 
+// With the system lock, and with the pid file that stands in for it where
+// the file system refuses locks (a killed holder's file is stale).
 TEST(DataFolderLock, OneCopyAtATimeAndACrashedCopyLeavesNoLock) {
-    testing::TempDir dir;
-    DataFolderLock::State other{};
-    const pid_t first = start_other_copy(dir.path(), other);
-    ASSERT_GT(first, 0);
-    EXPECT_EQ(other, DataFolderLock::State::Held);
+    for (const int refusal : {0, ENOLCK}) {
+        testing::TempDir dir;
+        testing::SaveStepHookGuard locks([&](SaveStep step) { return step == SaveStep::Lock ? refusal : 0; });
+        DataFolderLock::State other{};
+        const pid_t first = start_other_copy(dir.path(), other);
+        ASSERT_GT(first, 0);
+        EXPECT_EQ(other, DataFolderLock::State::Held) << refusal;
 
-    DataFolderLock mine;
-    EXPECT_EQ(mine.acquire(dir.path()), DataFolderLock::State::HeldByOther);
-    EXPECT_FALSE(mine.held());
+        DataFolderLock mine;
+        EXPECT_EQ(mine.acquire(dir.path()), DataFolderLock::State::HeldByOther) << refusal;
+        EXPECT_FALSE(mine.held());
 
-    // Killed with the lock held, as a crash would end it: the lock goes with it.
-    kill_copy(first);
-    EXPECT_EQ(mine.acquire(dir.path()), DataFolderLock::State::Held);
+        // Killed with the lock held, as a crash would end it: the lock goes with it.
+        kill_copy(first);
+        EXPECT_EQ(mine.acquire(dir.path()), DataFolderLock::State::Held) << refusal;
 
-    const pid_t second = start_other_copy(dir.path(), other);
-    ASSERT_GT(second, 0);
-    EXPECT_EQ(other, DataFolderLock::State::HeldByOther);
-    kill_copy(second);
+        const pid_t second = start_other_copy(dir.path(), other);
+        ASSERT_GT(second, 0);
+        EXPECT_EQ(other, DataFolderLock::State::HeldByOther) << refusal;
+        kill_copy(second);
+        // A clean quit leaves no pid file behind.
+        mine.release();
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / DataFolderLock::kPidFileName)) << refusal;
+    }
 }
 
 TEST(DataFolderLock, TakingTheLockClearsWhatAKilledSaveLeft) {
@@ -543,23 +549,6 @@ TEST(DataFolderLock, DataFoldersWhoseSavesLinkToOneFileExcludeEachOther) {
     }
 }
 
-TEST(DataFolderLock, WhereTheFileSystemRefusesLocksAPidFileStandsIn) {
-    testing::TempDir dir;
-    testing::SaveStepHookGuard refuse([](SaveStep step) { return step == SaveStep::Lock ? ENOLCK : 0; });
-    DataFolderLock::State other{};
-    const pid_t first = start_other_copy(dir.path(), other);
-    ASSERT_GT(first, 0);
-    EXPECT_EQ(other, DataFolderLock::State::Held);
-    DataFolderLock mine;
-    EXPECT_EQ(mine.acquire(dir.path()), DataFolderLock::State::HeldByOther);
-    // Its holder killed, the file is stale and taken over; a clean quit removes it.
-    kill_copy(first);
-    EXPECT_EQ(mine.acquire(dir.path()), DataFolderLock::State::Held);
-    EXPECT_TRUE(mine.held());
-    mine.release();
-    EXPECT_FALSE(fs::exists(dir.path() / DataFolderLock::kPidFileName));
-}
-
 TEST(DataFolderLock, TakingTheLockClearsAKilledSavesTemporariesBesideALinkedTarget) {
     testing::TempDir root;
     const fs::path data = root.path() / "data";
@@ -574,11 +563,9 @@ TEST(DataFolderLock, TakingTheLockClearsAKilledSavesTemporariesBesideALinkedTarg
     }
     DataFolderLock lock;
     ASSERT_EQ(lock.acquire(data), DataFolderLock::State::Held);
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(synced)) left.push_back(entry.path().filename().string());
-    std::sort(left.begin(), left.end());
     // Only what a save of p.cfg makes goes; the folder's other files stay.
-    EXPECT_EQ(left, (std::vector<std::string>{"cindermoth.lock", "notes.txt.tmp-5", "other.cfg.tmp-1-1-1", "p.cfg"}));
+    EXPECT_EQ(names_in(synced),
+              (std::vector<std::string>{"cindermoth.lock", "notes.txt.tmp-5", "other.cfg.tmp-1-1-1", "p.cfg"}));
 }
 
 }  // namespace
