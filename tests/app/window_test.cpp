@@ -219,6 +219,7 @@ TEST_F(WindowTest, TheSaveNoticeStandsAboveThePageUntilSavingWorks) {
     StartRun();
     EXPECT_TRUE(notice->isVisible());
     Shot("save_notice");
+    for (const std::string& fault : layout_faults(*window)) ADD_FAILURE() << fault;
     fault = 0;
     game()._auto_save_run();
     window->sync();
