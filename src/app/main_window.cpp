@@ -417,7 +417,8 @@ void MainWindow::_build_ui() {
     auto* box_layout = new QVBoxLayout(page_box_);
     box_layout->setContentsMargins(10, 64, 10, 8);
     // Above the scrolled page, so it stays in view wherever the page stands.
-    save_notice_label_ = make_label("", 13, to_qcolor(colors::ui_text_color("#e8b25c", hc)), Qt::AlignCenter, true);
+    save_notice_label_ =
+        make_label("", 13, to_qcolor(colors::ui_text_color("#e8b25c", hc)), Qt::AlignCenter, true);
     save_notice_label_->hide();
     box_layout->addWidget(save_notice_label_);
     page_scroll_ = new QScrollArea(page_box_);

@@ -210,7 +210,8 @@ TEST_F(WindowTest, TheSaveNoticeStandsAboveThePageUntilSavingWorks) {
     EXPECT_FALSE(notice->isVisible());
     EXPECT_FALSE(window->page_scroll()->isAncestorOf(notice));
     int fault = ENOSPC;
-    cindermoth::testing::SaveStepHookGuard disk([&](SaveStep step) { return step == SaveStep::Write ? fault : 0; });
+    cindermoth::testing::SaveStepHookGuard disk(
+        [&](SaveStep step) { return step == SaveStep::Write ? fault : 0; });
     game()._save_progress();
     window->sync();
     EXPECT_TRUE(notice->isVisible());

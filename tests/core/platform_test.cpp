@@ -256,7 +256,8 @@ std::string read_all(const std::filesystem::path& p) { return read_file(p).value
 // What a folder holds, sorted by name.
 std::vector<std::string> names_in(const std::filesystem::path& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -424,7 +425,8 @@ namespace {
 // A second copy of the game, in a child process: it takes the folder's lock,
 // reports what it got through the pipe, then waits to be killed.
 // `as_other` runs first in the child (to become another account).
-pid_t start_other_copy(const std::filesystem::path& dir, DataFolderLock::State& got, void (*as_other)() = nullptr) {
+pid_t start_other_copy(const std::filesystem::path& dir, DataFolderLock::State& got,
+                       void (*as_other)() = nullptr) {
     int fds[2];
     if (::pipe(fds) != 0) return -1;
     const pid_t pid = ::fork();
@@ -517,19 +519,27 @@ TEST(DataFolderLock, AnotherAccountsCopyFindsTheLockHeld) {
 TEST(DataFolderLock, DataFoldersWhoseSavesLinkToOneFileExcludeEachOther) {
     const struct {
         const char* name;
-        const char* real;                  // the one real save file, under the root
-        const char* links[2][2];           // link, its target as written
+        const char* real;         // the one real save file, under the root
+        const char* links[2][2];  // link, its target as written
         const char* first;
         const char* second;
     } cases[] = {
-        {"both link into a synced folder", "synced/cindermoth_run_save.cfg",
+        {"both link into a synced folder",
+         "synced/cindermoth_run_save.cfg",
          {{"a/cindermoth_run_save.cfg", "../synced/cindermoth_run_save.cfg"},
           {"b/cindermoth_run_save.cfg", "../synced/cindermoth_run_save.cfg"}},
-         "a", "b"},
-        {"one links into the other's folder", "b/cindermoth_save.cfg",
-         {{"a/cindermoth_save.cfg", "../b/cindermoth_save.cfg"}, {nullptr, nullptr}}, "a", "b"},
-        {"the other way round", "b/cindermoth_save.cfg",
-         {{"a/cindermoth_save.cfg", "../b/cindermoth_save.cfg"}, {nullptr, nullptr}}, "b", "a"},
+         "a",
+         "b"},
+        {"one links into the other's folder",
+         "b/cindermoth_save.cfg",
+         {{"a/cindermoth_save.cfg", "../b/cindermoth_save.cfg"}, {nullptr, nullptr}},
+         "a",
+         "b"},
+        {"the other way round",
+         "b/cindermoth_save.cfg",
+         {{"a/cindermoth_save.cfg", "../b/cindermoth_save.cfg"}, {nullptr, nullptr}},
+         "b",
+         "a"},
     };
     for (const auto& c : cases) {
         testing::TempDir root;
@@ -564,8 +574,8 @@ TEST(DataFolderLock, TakingTheLockClearsAKilledSavesTemporariesBesideALinkedTarg
     DataFolderLock lock;
     ASSERT_EQ(lock.acquire(data), DataFolderLock::State::Held);
     // Only what a save of p.cfg makes goes; the folder's other files stay.
-    EXPECT_EQ(names_in(synced),
-              (std::vector<std::string>{"cindermoth.lock", "notes.txt.tmp-5", "other.cfg.tmp-1-1-1", "p.cfg"}));
+    EXPECT_EQ(names_in(synced), (std::vector<std::string>{"cindermoth.lock", "notes.txt.tmp-5",
+                                                          "other.cfg.tmp-1-1-1", "p.cfg"}));
 }
 
 }  // namespace

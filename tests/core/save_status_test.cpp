@@ -125,7 +125,8 @@ TEST(SaveStatus, AFailureUnderAPopupIsStillInViewAfterIt) {
     g._set_log("购买了一份命契");
     g._auto_save_run();
     EXPECT_TRUE(g.ui.save_notice_label.visible);
-    EXPECT_EQ(g.ui.save_notice_label.text, "进度暂时无法保存：找不到存档文件夹。游戏照常进行，下次存档时会再试。");
+    EXPECT_EQ(g.ui.save_notice_label.text,
+              "进度暂时无法保存：找不到存档文件夹。游戏照常进行，下次存档时会再试。");
     failing = false;
     g._auto_save_run();
     EXPECT_FALSE(g.ui.save_notice_label.visible);

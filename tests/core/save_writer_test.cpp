@@ -240,7 +240,8 @@ TEST(SaveWriter, AWriteThatThrowsIsAFailedSaveAndTheThreadGoesOn) {
     writer.submit(0, []() -> std::error_code { throw std::bad_alloc(); });
     writer.wait_idle();
     writer.submit(1, []() -> std::error_code {
-        throw std::filesystem::filesystem_error("save", std::make_error_code(std::errc::read_only_file_system));
+        throw std::filesystem::filesystem_error("save",
+                                                std::make_error_code(std::errc::read_only_file_system));
     });
     writer.wait_idle();
     writer.submit(0, [] { return std::error_code(); });

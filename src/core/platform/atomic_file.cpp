@@ -153,7 +153,8 @@ void remove_regular_files_if(const fs::path& dir, const std::function<bool(const
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
-        if (ours(it->path().filename().string()) && it->symlink_status(kind).type() == fs::file_type::regular) {
+        if (ours(it->path().filename().string()) &&
+            it->symlink_status(kind).type() == fs::file_type::regular) {
             std::error_code ignored;
             fs::remove(it->path(), ignored);
         }
@@ -288,7 +289,8 @@ void remove_leftover_temporaries_of(const fs::path& path) {
     const fs::path target = resolve_save_target(path);
     const std::string name = target.filename().string();
     if (name.empty()) return;
-    remove_regular_files_if(target.parent_path(), [&](const std::string& entry) { return is_temporary_of(entry, name); });
+    remove_regular_files_if(target.parent_path(),
+                            [&](const std::string& entry) { return is_temporary_of(entry, name); });
 }
 
 void set_save_step_hook(SaveStepHook hook) {
