@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = cindermoth::app::choose_data_folder();
     cindermoth::DataFolderLock lock;
     if (!hold_data_folder(lock, QString::fromStdString(dir.string()))) return 0;
+    // Only the copy that holds the folder brings the old saves up.
+    cindermoth::app::adopt_old_saves(lock, dir);
     cindermoth::app::MainWindow window(dir);
     window.start_saving_off_the_press();
     // A phone or tablet gives the whole screen to the game; a desktop opens

@@ -416,6 +416,11 @@ void MainWindow::_build_ui() {
     root->column = page_box_;
     auto* box_layout = new QVBoxLayout(page_box_);
     box_layout->setContentsMargins(10, 64, 10, 8);
+    // Above the scrolled page, so it stays in view wherever the page stands.
+    save_notice_label_ =
+        make_label("", 13, to_qcolor(colors::ui_text_color("#e8b25c", hc)), Qt::AlignCenter, true);
+    save_notice_label_->hide();
+    box_layout->addWidget(save_notice_label_);
     page_scroll_ = new QScrollArea(page_box_);
     page_scroll_->setFrameShape(QFrame::NoFrame);
     page_scroll_->setWidgetResizable(true);
@@ -829,6 +834,8 @@ void MainWindow::sync() {
         if (e.kind == "float_text" && e.name == "collect_button") begin_popup_hold();
     }
 
+    save_notice_label_->setText(qs(ui.save_notice_label.text));
+    set_visible(save_notice_label_, ui.save_notice_label.visible);
     set_visible(title_label_, ui.app_title_label.visible);
     set_visible(subtitle_label_, ui.app_subtitle_label.visible);
     set_visible(menu_bg_, ui.menu_bg_visible);

@@ -118,6 +118,7 @@ public:
     QLabel* debt_label() const { return debt_label_; }
     QLabel* loan_label() const { return loan_label_; }
     QLabel* log_label() const { return log_label_; }
+    QLabel* save_notice_label() const { return save_notice_label_; }
     QLabel* result_label() const { return result_label_; }
     QLabel* title_label() const { return title_label_; }
     QWidget* menu_panel() const { return menu_panel_; }
@@ -235,6 +236,7 @@ private:
     uint64_t shop_revision_ = ~uint64_t{0};
     std::vector<QWidget*> shop_entry_widgets_;  // the tour points at one by its place ("shop_option:N")
     QLabel* log_label_ = nullptr;
+    QLabel* save_notice_label_ = nullptr;
     SkinButton* new_game_button_ = nullptr;
 
     PopupView rule_;

@@ -469,5 +469,49 @@ TEST(DataFolder, TheOldPlaceIsReadOnceIntoAnEmptyFolder) {
     EXPECT_TRUE(fs::is_directory(chosen));
 }
 
+// A save of the old place that is a relative link must reach the same file
+// from its new place, one folder up.
+TEST(DataFolder, AMovedUpLinkStillReachesItsFile) {
+    namespace fs = std::filesystem;
+    QTemporaryDir tmp;
+    const fs::path root = tmp.path().toStdString();
+    const fs::path old_dir = root / "cindermoth" / "cindermoth";
+    fs::create_directories(old_dir);
+    fs::create_directories(root / "synced");
+    std::ofstream(root / "synced" / "progress.cfg") << "synced progress";
+    fs::create_symlink("../../synced/progress.cfg", old_dir / "cindermoth_save.cfg");
+    ASSERT_EQ(adopt_old_saves(root / "cindermoth", old_dir), 1);
+    const fs::path moved = root / "cindermoth" / "cindermoth_save.cfg";
+    EXPECT_TRUE(fs::is_symlink(moved));
+    std::string text;
+    std::getline(std::ifstream(moved), text);
+    EXPECT_EQ(text, "synced progress");
+}
+
+// Picking the folder moves nothing: the old saves come up only for the copy
+// that holds the folder's lock, so a second copy never moves them under the first.
+TEST(DataFolder, OldSavesComeUpOnlyUnderTheLock) {
+    namespace fs = std::filesystem;
+    QTemporaryDir home;
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    const fs::path old_dir = fs::path(home.path().toStdString()) / "cindermoth" / "cindermoth";
+    fs::create_directories(old_dir);
+    std::ofstream(old_dir / "cindermoth_save.cfg") << "old progress";
+    const fs::path dir = choose_data_folder();
+    if (before.isEmpty()) {
+        qunsetenv("XDG_DATA_HOME");
+    } else {
+        qputenv("XDG_DATA_HOME", before);
+    }
+    EXPECT_TRUE(fs::exists(old_dir / "cindermoth_save.cfg"));
+    DataFolderLock lock;
+    EXPECT_EQ(adopt_old_saves(lock, dir), 0);
+    EXPECT_TRUE(fs::exists(old_dir / "cindermoth_save.cfg"));
+    ASSERT_EQ(lock.acquire(dir), DataFolderLock::State::Held);
+    EXPECT_EQ(adopt_old_saves(lock, dir), 1);
+    EXPECT_TRUE(fs::exists(dir / "cindermoth_save.cfg"));
+}
+
 }  // namespace
 }  // namespace cindermoth::app

@@ -582,7 +582,8 @@ public:
 
     // ---- Area: saving (saving.cpp) ---------------------------------------
     // Which file a write was for. A failed write keeps the values in memory and
-    // is said once; the first write that works again after it is said once too.
+    // puts up the save notice (ui.save_notice_label) until a write works again;
+    // that first write is said once.
     enum class SaveSlot { Progress = 0, Run = 1 };
     void _note_save_outcome(SaveSlot slot, const std::error_code& error);
     bool _save_failing() const;
