@@ -1,7 +1,8 @@
 // The full rune-table score, names and all: it prices every revealed card, the
 // settlement and the merchant's look at a finished ticket. Each iteration
 // scores one hand of a fixed, seeded list of eight-card hands under a
-// mid-stage build.
+// mid-stage build. To time a change of the rule, build this file in Release
+// on both sides of it and run the two programs back to back.
 
 #include <benchmark/benchmark.h>
 

@@ -378,22 +378,21 @@ int64_t stipends(const Setting& s, const Shape& h, Tell& tell) {
 // would tell.
 template <class Tell>
 double lift_by_kind(const Setting& s, Kind kind, const Shape& h, double mult, Tell& tell) {
+    const auto chip = [&](int64_t level, Note note) {
+        if (level <= 0) return;
+        mult *= 1.2;
+        tell.note(note);
+    };
     if (kind == Kind::pair || kind == Kind::same) {
         mult += 0.35 * d(s.pair);
         mult += 0.15 * d(s.pair_bonus);
         mult += d(s.pair_growth) / 100.0;
-        if (s.pair_chip > 0) {
-            mult *= 1.2;
-            tell.note(Note::pair_chip);
-        }
+        chip(s.pair_chip, Note::pair_chip);
     }
     if (kind == Kind::chain_pair) {
         mult += 0.8 * d(s.chain_pair);
         mult += 0.25 * d(s.pair);
-        if (s.pair_chip > 0) {
-            mult *= 1.2;
-            tell.note(Note::pair_chip);
-        }
+        chip(s.pair_chip, Note::pair_chip);
     }
     if (kind == Kind::straight || kind == Kind::straight_flush) {
         mult += 0.6 * d(s.straight);
@@ -401,18 +400,12 @@ double lift_by_kind(const Setting& s, Kind kind, const Shape& h, double mult, Te
         mult += 0.25 * d(s.straight_bonus);
         mult += 0.15 * d(s.straight_growth_lvl);
         mult += d(s.straight_growth) / 100.0;
-        if (s.straight_chip > 0) {
-            mult *= 1.2;
-            tell.note(Note::straight_chip);
-        }
+        chip(s.straight_chip, Note::straight_chip);
     }
     if (kind == Kind::flush || kind == Kind::straight_flush) {
         mult += 0.7 * d(s.flush);
         if (kind == Kind::straight_flush) mult += 1.1 * d(s.straight_flush_growth);
-        if (s.flush_chip > 0) {
-            mult *= 1.2;
-            tell.note(Note::flush_chip);
-        }
+        chip(s.flush_chip, Note::flush_chip);
     }
     if (kind == Kind::same) {
         mult += 0.25 * d(s.same_bonus);
