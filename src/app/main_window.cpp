@@ -118,6 +118,46 @@ protected:
     }
 };
 
+// The menu's faint shade over the painting, its edges melted into the
+// picture: the shade ends inside the column, and a hard edge there would
+// cut a seam through the moon and the sky beside it.
+class SoftShadePanel : public StyledPanel {
+public:
+    using StyledPanel::StyledPanel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const QColor colour = to_qcolor(box().flat.bg);
+        if (shade_.size() != size() || colour != shade_colour_) {
+            shade_colour_ = colour;
+            shade_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+            shade_.fill(Qt::transparent);
+            QPainter sp(&shade_);
+            const double band = std::min({36.0, width() / 4.0, height() / 4.0});
+            // Full inside, nothing at the ends, a straight ramp between.
+            const auto ramp = [band](QPointF from, QPointF to, double length, const QColor& c) {
+                QLinearGradient g(from, to);
+                const double f = length > 0 ? band / length : 0;
+                g.setColorAt(0, Qt::transparent);
+                g.setColorAt(f, c);
+                g.setColorAt(1 - f, c);
+                g.setColorAt(1, Qt::transparent);
+                return g;
+            };
+            sp.fillRect(shade_.rect(), ramp(QPointF(0, 0), QPointF(width(), 0), width(), colour));
+            // The same ramp down the panel, as a mask over the first.
+            sp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            sp.fillRect(shade_.rect(), ramp(QPointF(0, 0), QPointF(0, height()), height(), Qt::black));
+        }
+        QPainter p(this);
+        p.drawImage(QPointF(0, 0), shade_);
+    }
+
+private:
+    QImage shade_;  // at its size: the menu repaints over it on every hover
+    QColor shade_colour_;
+};
+
 class PassLabel : public WrapLabel {
 public:
     using WrapLabel::WrapLabel;
@@ -139,8 +179,8 @@ protected:
         for (QObject* child : children()) {
             auto* w = qobject_cast<QWidget*>(child);
             if (w == nullptr) continue;
-            if (w == column && whole.width() > kColumnWidth) {
-                w->setGeometry((whole.width() - kColumnWidth) / 2, 0, kColumnWidth, whole.height());
+            if (w == column) {
+                w->setGeometry(column_rect(e->size()));
             } else {
                 w->setGeometry(whole);
             }
@@ -501,7 +541,7 @@ void MainWindow::_build_ui() {
 }
 
 void MainWindow::_build_menu(QVBoxLayout* root) {
-    menu_panel_ = new StyledPanel(colors::flat_box(colors::menu_shell_style()));
+    menu_panel_ = new SoftShadePanel(colors::flat_box(colors::menu_shell_style()));
     auto* centring = new QHBoxLayout(menu_panel_);
     centring->setContentsMargins(0, 0, 0, 0);
     auto* margin_box = new QWidget;

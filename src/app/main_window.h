@@ -121,6 +121,8 @@ public:
     QLabel* result_label() const { return result_label_; }
     QLabel* title_label() const { return title_label_; }
     QWidget* menu_panel() const { return menu_panel_; }
+    PictureLayer* menu_painting() const { return menu_bg_; }
+    PictureLayer* table_painting() const { return ui_bg_; }
     QWidget* game_root() const { return game_root_; }
     QWidget* stats_panel() const { return stats_panel_; }
     QWidget* board_panel() const { return board_panel_; }

@@ -23,6 +23,11 @@ QSize minimum_page_area() {
                  static_cast<int>(std::ceil(kColumnHeight * kMinPageScale)));
 }
 
+QRect column_rect(QSize root) {
+    if (root.width() <= kColumnWidth) return QRect(QPoint(0, 0), root);
+    return QRect((root.width() - kColumnWidth) / 2, 0, kColumnWidth, root.height());
+}
+
 QRect first_window_rect(const QRect& available, const QMargins& frame) {
     const int room_w = available.width() - frame.left() - frame.right();
     const int room_h = available.height() - frame.top() - frame.bottom();

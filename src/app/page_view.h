@@ -25,6 +25,9 @@ inline constexpr double kMinPageScale = 0.625;
 double page_scale_for(QSize area);
 // The window's smallest drawing area: the column at the minimum scale.
 QSize minimum_page_area();
+// Where the page's column stands in a root of this size, in interface units:
+// the column's width in the middle of a wider root, else the whole root.
+QRect column_rect(QSize root);
 // The largest portrait drawing area of the column's proportions that fits the
 // screen's available area once the window frame is added, centred in it.
 QRect first_window_rect(const QRect& available, const QMargins& frame);

@@ -2,13 +2,16 @@
 
 #include <QCursor>
 #include <QFontMetrics>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
+#include "app/page_view.h"
 #include "app/skins.h"
 
 namespace cindermoth::app {
@@ -418,6 +421,18 @@ void FateBackdrop::draw(QPainter& p) const {
 
 PictureLayer::PictureLayer(std::string texture, QWidget* parent) : QWidget(parent), texture_(std::move(texture)) {
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    const std::size_t dot = texture_.rfind(".png");
+    if (dot != std::string::npos) wide_texture_ = texture_.substr(0, dot) + "_wide" + texture_.substr(dot);
+}
+
+QRectF PictureLayer::portrait_rect(QSize layer) {
+    // Cover the column: as wide as the column and as tall as the layer,
+    // whichever asks for more, so a window taller than the column's shape
+    // loses a little of the painting's sides rather than stretch it.
+    const QRectF column(column_rect(layer));
+    const double k = std::max(column.width() / kColumnWidth, layer.height() / double(kColumnHeight));
+    const QSizeF size(kColumnWidth * k, kColumnHeight * k);
+    return QRectF(QPointF(column.center().x() - size.width() / 2, 0), size);
 }
 
 void PictureLayer::set_tint(const colors::Rgba& tint) {
@@ -428,16 +443,66 @@ void PictureLayer::set_tint(const colors::Rgba& tint) {
 }
 
 void PictureLayer::paintEvent(QPaintEvent* e) {
-    const qreal dpr = devicePixelRatioF();
-    const QSize wanted = size() * dpr;
-    if (scaled_.size() != wanted) {
-        const QPixmap& pix = SkinCache::instance().tinted(texture_, tint_);
-        if (pix.isNull()) return;  // the backdrop beneath still shows
-        scaled_ = pix.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        scaled_.setDevicePixelRatio(dpr);
-    }
     QPainter p(this);
-    p.drawPixmap(e->rect(), scaled_, QRectF(QPointF(e->rect().topLeft()) * dpr, QSizeF(e->rect().size()) * dpr));
+    // Made at the density the page is shown at, so the painting is resampled
+    // once, from its own pixels straight to the screen's.
+    const QTransform t = p.deviceTransform();
+    const double density = t.type() <= QTransform::TxScale ? std::clamp(t.m11(), 0.25, 8.0) : devicePixelRatioF();
+    const QSize wanted = (QSizeF(size()) * density).toSize();
+    if (scaled_.size() != wanted || scaled_density_ != density) draw_painting(density);
+    if (scaled_.isNull()) return;  // the backdrop beneath still shows
+    p.drawPixmap(QRectF(e->rect()), scaled_,
+                 QRectF(QPointF(e->rect().topLeft()) * density, QSizeF(e->rect().size()) * density));
+}
+
+void PictureLayer::draw_painting(double density) {
+    scaled_ = QPixmap();
+    scaled_density_ = density;
+    drawn_from_.clear();
+    SkinCache& cache = SkinCache::instance();
+    // Up to one and a half screen pixels per unit the copy drawn at one pixel
+    // per unit serves; the painting is soft, and the 2x copy of the wide one
+    // would hold four times the memory for little to see.
+    const double pick = density > 1.5 ? 2.0 : 1.0;
+    const QPixmap* pix = nullptr;
+    bool wide = false;
+    for (const std::string& path : {wide_texture_, texture_}) {
+        if (path.empty()) continue;
+        const std::string source = cache.source_for(path, pick);
+        const QPixmap& candidate = cache.tinted(source, tint_);
+        if (candidate.isNull()) continue;
+        pix = &candidate;
+        wide = path == wide_texture_;
+        drawn_from_ = source;
+        break;
+    }
+    if (pix == nullptr || width() <= 0 || height() <= 0) return;
+    scaled_ = QPixmap((QSizeF(size()) * density).toSize());
+    scaled_.fill(Qt::transparent);
+    // Whatever its width, the painting is as tall as the portrait and centred on it.
+    const QRectF portrait = portrait_rect(size());
+    const double w = portrait.height() * pix->width() / std::max(1, pix->height());
+    const QRectF target(portrait.center().x() - w / 2, portrait.top(), w, portrait.height());
+    QPainter p(&scaled_);
+    p.scale(density, density);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawPixmap(target, *pix, QRectF(pix->rect()));
+    if (wide) {
+        // A window wider still sees the wide painting's ends melt into the
+        // backdrop rather than stop at an edge.
+        const double band = 0.06 * target.width();
+        for (const bool left : {true, false}) {
+            const QRectF r = left ? QRectF(target.left(), target.top(), band, target.height())
+                                  : QRectF(target.right() - band, target.top(), band, target.height());
+            QLinearGradient fade(left ? r.topLeft() : r.topRight(), left ? r.topRight() : r.topLeft());
+            fade.setColorAt(0, QColor(0, 0, 0, 0));
+            fade.setColorAt(1, QColor(0, 0, 0, 255));
+            p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            p.fillRect(r, fade);
+        }
+    }
+    p.end();
+    scaled_.setDevicePixelRatio(density);
 }
 
 // ---- StyledPanel -------------------------------------------------------------------

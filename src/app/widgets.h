@@ -153,21 +153,37 @@ private:
     QPixmap cache_;
 };
 
-// A full-screen picture scaled to fill, multiplied by a tint; passes input through.
+// A full-screen painting multiplied by a tint; passes input through. The
+// painting keeps its own shape at every window size: the portrait covers the
+// page's column (all of it at the column's proportions), and the painting's
+// wide copy ("x_wide.png"), whose middle is the portrait, goes on with the
+// scene beside the column; past its own ends it fades into the backdrop. With
+// no wide copy the portrait alone stands over the column.
 class PictureLayer : public QWidget {
     Q_OBJECT
 public:
     PictureLayer(std::string texture, QWidget* parent = nullptr);
     void set_tint(const colors::Rgba& tint);
+    const colors::Rgba& tint() const { return tint_; }
+    // Where the portrait lies in a layer of this size, in interface units.
+    static QRectF portrait_rect(QSize layer);
+    // The picture file the last paint was made from (empty before the first).
+    const std::string& drawn_from() const { return drawn_from_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void draw_painting(double density);
+
     std::string texture_;
+    std::string wide_texture_;
     colors::Rgba tint_{1, 1, 1, 1};
-    // The tinted picture scaled to the current size, made once per size and tint.
+    // The tinted painting at the current size in screen pixels, made once per
+    // size, density and tint.
     QPixmap scaled_;
+    double scaled_density_ = 0;
+    std::string drawn_from_;
 };
 
 // A container painted with a style box (flat or picture); its layout's margins

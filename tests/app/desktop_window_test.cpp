@@ -70,7 +70,8 @@ protected:
 };
 
 // The menu's notes never run under the paper charms that hang at the menu
-// picture's edges, at the window's own size and at a wide one.
+// picture's edges, at the window's own size and at a wide one, where the
+// picture keeps its shape over the column.
 TEST_F(DesktopWalk, MenuTextStaysClearOfTheHangingCharms) {
     const char* screens[] = {"_show_menu", "_show_start_game_menu", "_show_meta_upgrade_menu",
                              "_show_character_growth_menu", "_show_settings_menu"};
@@ -79,16 +80,18 @@ TEST_F(DesktopWalk, MenuTextStaysClearOfTheHangingCharms) {
         for (const char* screen : screens) {
             go(Action::of(screen));
             QWidget* root = window->screen_root();
-            const double w = root->width();
+            const QRectF picture = PictureLayer::portrait_rect(root->size());
             for (QLabel* l : window->menu_options()->findChildren<QLabel*>()) {
                 if (!l->isVisible() || l->text().isEmpty()) continue;
                 const QRect lines = l->fontMetrics().boundingRect(l->contentsRect(), static_cast<int>(l->alignment()) |
                                                                       (l->wordWrap() ? Qt::TextWordWrap : 0),
                                                                   l->text());
                 const QRect at(l->mapTo(root, lines.topLeft()), lines.size());
-                if (at.top() > skins::kMenuCharmsFoot * root->height()) continue;
-                EXPECT_GE(at.left(), skins::kMenuClearLeft * w) << screen << ": " << l->text().toStdString();
-                EXPECT_LE(at.right(), skins::kMenuClearRight * w) << screen << ": " << l->text().toStdString();
+                if (at.top() > picture.top() + skins::kMenuCharmsFoot * picture.height()) continue;
+                EXPECT_GE(at.left(), picture.left() + skins::kMenuClearLeft * picture.width())
+                    << screen << ": " << l->text().toStdString();
+                EXPECT_LE(at.right(), picture.left() + skins::kMenuClearRight * picture.width())
+                    << screen << ": " << l->text().toStdString();
             }
         }
     }
@@ -162,6 +165,93 @@ TEST_F(DesktopWalk, AtFullHdThePageScalesToTheHeight) {
     EXPECT_NEAR(board.center().x() - origin.x(), 960, 2.0);
     EXPECT_NEAR(board.width(), 520 * 1.125, 2.0);
     expect_in_view(window->game_root(), "full hd table");
+}
+
+// Full screen on a landscape screen: each painting keeps its own shape (the
+// moon stays round), the column shows the whole portrait as it does at the
+// column's own size, and the picture runs on past the column's edges with no
+// seam there.
+TEST_F(DesktopWalk, OnAWideScreenThePaintingsKeepTheirShapeAndMeetTheColumnWithoutASeam) {
+    QTest::keyClick(window.get(), Qt::Key_F11);
+    settle();
+    ASSERT_EQ(window->size(), QSize(1920, 1080));
+    const double s = window->page_view()->scale();
+    const auto luma = [](const QImage& img, int x, int y) { return qGray(img.pixel(x, y)); };
+    struct Case {
+        const char* name;
+        PictureLayer* layer;
+        const char* portrait;
+        int seam_reach;  // pixels either side of an edge clear of the page's own panels
+    } cases[] = {{"menu", window->menu_painting(), colors::FATE_MENU_BG, 14},
+                 {"table", window->table_painting(), colors::FATE_TABLE_BG, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.layer == window->table_painting()) reach_first_ticket();
+        Stop(std::string("wide_") + c.name);
+        ASSERT_TRUE(c.layer->isVisible());
+        const QSize root = window->screen_root()->size();
+        // The painting alone, drawn at the page's scale.
+        QImage alone(window->size(), QImage::Format_ARGB32_Premultiplied);
+        alone.fill(Qt::black);
+        {
+            QPainter p(&alone);
+            p.scale(s, s);
+            c.layer->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+        }
+        EXPECT_NE(c.layer->drawn_from().find("_wide"), std::string::npos) << c.layer->drawn_from();
+        const QRectF portrait = PictureLayer::portrait_rect(root);
+        const QRectF shown(portrait.topLeft() * s, portrait.size() * s);
+        EXPECT_NEAR(shown.height(), 1080, 2.0);
+        // Inside the column: the portrait at its own shape, pixel for pixel.
+        QImage expected(alone.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::black);
+        {
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            const QPixmap& pic =
+                SkinCache::instance().tinted(SkinCache::one_times_path(c.portrait), c.layer->tint());
+            ASSERT_FALSE(pic.isNull());
+            p.drawPixmap(shown, pic, QRectF(pic.rect()));
+        }
+        double off = 0;
+        int samples = 0;
+        for (int y = 4; y < alone.height() - 4; y += 7) {
+            for (int x = static_cast<int>(shown.left()) + 4; x < shown.right() - 4; x += 7) {
+                off += std::abs(luma(alone, x, y) - luma(expected, x, y));
+                ++samples;
+            }
+        }
+        EXPECT_LT(off / samples, 2.0) << "the column does not show the portrait as it is";
+        if (c.layer == window->menu_painting()) {
+            // The moon's disc: as wide as it is high.
+            const QPoint moon((shown.left() + 0.66 * shown.width()), (shown.top() + 0.205 * shown.height()));
+            const int bright = luma(alone, moon.x(), moon.y());
+            const auto reach = [&](int dx, int dy) {
+                int n = 0;
+                while (n < 600 && luma(alone, moon.x() + dx * n, moon.y() + dy * n) > bright / 2) ++n;
+                return n;
+            };
+            const double across = reach(1, 0) + reach(-1, 0);
+            const double down = reach(0, 1) + reach(0, -1);
+            EXPECT_NEAR(across / down, 1.0, 0.05) << across << " x " << down;
+            EXPECT_NEAR(down, 150.0 / skins::kBackgroundHeightPx * shown.height() * 2, 8.0);
+        }
+        // At both edges of the column, on the window as the player sees it:
+        // no step between neighbouring pixel columns that runs down the screen.
+        const QImage screen = window->grab().toImage();
+        const QRect column = column_rect(root);
+        for (const double edge : {column.left() * s, (column.right() + 1) * s}) {
+            double worst = 0;
+            for (int x = static_cast<int>(edge) - c.seam_reach; x < edge + c.seam_reach; ++x) {
+                double step = 0;
+                for (int y = 0; y < screen.height(); ++y) {
+                    step += std::clamp(luma(screen, x + 1, y) - luma(screen, x, y), -12, 12);
+                }
+                worst = std::max(worst, std::abs(step / screen.height()));
+            }
+            EXPECT_LT(worst, 1.0) << "a seam near x = " << edge;
+        }
+    }
 }
 
 // F11 and the settings switch make the same change; the state is kept with
