@@ -463,6 +463,7 @@ void MainWindow::_build_ui() {
     page_scroll_->setAutoFillBackground(false);
     box_layout->addWidget(page_scroll_);
     mobile_scroll_->_setup_mobile_scroll(page_scroll_);
+    page_scroll_cue_ = new ScrollCue(page_scroll_);
 
     auto* page = new QWidget;
     page->setAutoFillBackground(false);

@@ -31,6 +31,7 @@ class FateBackdrop;
 class MobileScroll;
 class PageView;
 class PictureLayer;
+class ScrollCue;
 class SkinButton;
 class StyledPanel;
 class TicketCellButton;
@@ -105,6 +106,7 @@ public:
     QWidget* screen_root() const { return screen_; }
     PageView* page_view() const { return page_view_; }
     QScrollArea* page_scroll() const { return page_scroll_; }
+    ScrollCue* page_scroll_cue() const { return page_scroll_cue_; }
     MobileScroll* mobile_scroll() const { return mobile_scroll_; }
     TicketCellButton* cell(int i) const { return cells_[static_cast<std::size_t>(i)]; }
     TicketCellSlot* cell_slot(int i) const { return cell_slots_[static_cast<std::size_t>(i)]; }
@@ -189,6 +191,7 @@ private:
     PictureLayer* ui_bg_ = nullptr;
     QWidget* page_box_ = nullptr;
     QScrollArea* page_scroll_ = nullptr;
+    ScrollCue* page_scroll_cue_ = nullptr;
     EffectsLayer* effects_layer_ = nullptr;
     std::unique_ptr<AudioPlayer> audio_;
     std::unique_ptr<Haptics> haptics_;

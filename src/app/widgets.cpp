@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -503,6 +504,80 @@ void PictureLayer::draw_painting(double density) {
     }
     p.end();
     scaled_.setDevicePixelRatio(density);
+}
+
+// ---- ScrollCue --------------------------------------------------------------------
+
+ScrollCue::ScrollCue(QAbstractScrollArea* area) : QWidget(area->viewport()), area_(area) {
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    setFocusPolicy(Qt::NoFocus);
+    area->viewport()->installEventFilter(this);
+    QScrollBar* bar = area->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, &ScrollCue::follow);
+    connect(bar, &QScrollBar::rangeChanged, this, &ScrollCue::follow);
+    follow();
+}
+
+bool ScrollCue::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == area_->viewport() && event->type() == QEvent::Resize) follow();
+    return QWidget::eventFilter(watched, event);
+}
+
+QRect ScrollCue::bar_rect() const {
+    const int track = std::max(0, height() - 8);
+    const int whole = track + maximum_;
+    const int length = maximum_ > 0 ? std::max(24, track * track / std::max(1, whole)) : track;
+    const int top = 4 + (maximum_ > 0 ? (track - length) * value_ / maximum_ : 0);
+    return QRect(width() - 6, top, 3, length);
+}
+
+void ScrollCue::follow() {
+    QWidget* view = area_->viewport();
+    const QScrollBar* bar = area_->verticalScrollBar();
+    const bool moved = geometry() != view->rect();
+    if (moved) setGeometry(view->rect());
+    const bool above = more_above();
+    const bool below = more_below();
+    const QRect old_bar = bar_rect();
+    value_ = bar->value();
+    maximum_ = bar->maximum();
+    const bool shown = maximum_ > 0;
+    if (shown != isVisibleTo(view)) {
+        setVisible(shown);
+        if (shown) raise();
+        return;
+    }
+    if (!shown || moved) return;  // a move repaints it whole
+    QRegion changed = old_bar.adjusted(-1, -1, 1, 1) | bar_rect().adjusted(-1, -1, 1, 1);
+    if (above != more_above()) changed += QRect(0, 0, width(), kFadeAbove);
+    if (below != more_below()) changed += QRect(0, height() - kFadeBelow, width(), kFadeBelow);
+    update(changed);
+}
+
+void ScrollCue::paintEvent(QPaintEvent*) {
+    if (maximum_ <= 0) return;
+    QPainter p(this);
+    // The backdrop's own dark, so the faded edge reads as the page going on
+    // under the window's edge, not as a panel.
+    const QColor dark(0x10, 0x0d, 0x13);
+    const auto fade = [&](QRect band, bool down) {
+        QLinearGradient g(band.topLeft(), band.bottomLeft());
+        QColor clear = dark;
+        clear.setAlpha(0);
+        QColor deep = dark;
+        deep.setAlpha(230);
+        g.setColorAt(0, down ? clear : deep);
+        g.setColorAt(1, down ? deep : clear);
+        p.fillRect(band, g);
+    };
+    if (more_above()) fade(QRect(0, 0, width(), kFadeAbove), false);
+    if (more_below()) fade(QRect(0, height() - kFadeBelow, width(), kFadeBelow), true);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xd0, 0xaa, 0x5a, 40));
+    p.drawRoundedRect(QRectF(width() - 6, 4, 3, std::max(0, height() - 8)), 1.5, 1.5);
+    p.setBrush(QColor(0xd0, 0xaa, 0x5a, 150));
+    p.drawRoundedRect(QRectF(bar_rect()), 1.5, 1.5);
 }
 
 // ---- StyledPanel -------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // refresh only swaps data and repaints.
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QFrame>
 #include <QPixmap>
 #include <QPointF>
@@ -184,6 +185,33 @@ private:
     QPixmap scaled_;
     double scaled_density_ = 0;
     std::string drawn_from_;
+};
+
+// What a player sees of a page that goes on past its view, since the page
+// scrolls by dragging and shows no scroll bar: the content fades out at an
+// edge it goes on beyond, and a slim bar at the side tells how much there is
+// and where the view stands. Passes input through; hidden while all fits.
+class ScrollCue : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScrollCue(QAbstractScrollArea* area);
+    bool more_above() const { return value_ > 0; }
+    bool more_below() const { return value_ < maximum_; }
+    static constexpr int kFadeBelow = 40;
+    static constexpr int kFadeAbove = 24;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Stays over the viewport and repaints only the parts it draws.
+    void follow();
+    QRect bar_rect() const;
+
+    QAbstractScrollArea* area_;
+    int value_ = 0;
+    int maximum_ = 0;
 };
 
 // A container painted with a style box (flat or picture); its layout's margins

@@ -67,6 +67,36 @@ protected:
     void expect_in_view(QWidget* part, const std::string& where) {
         for (const std::string& fault : outside_view(*window, part)) ADD_FAILURE() << where << ": " << fault;
     }
+    // A first start on the 1366x768 laptop screen: no kept state, so the
+    // largest portrait that fits.
+    void open_on_laptop() {
+        QScreen* laptop = nullptr;
+        for (QScreen* screen : QGuiApplication::screens()) {
+            if (screen->size() == QSize(1366, 768)) laptop = screen;
+        }
+        ASSERT_NE(laptop, nullptr) << "the test desk has no laptop screen";
+        window->hide();
+        window->windowHandle()->setScreen(laptop);
+        window->show_as_last_left();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        settle();
+        EXPECT_TRUE(laptop->availableGeometry().contains(window->frameGeometry()))
+            << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+            << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+        EXPECT_GE(window->height(), laptop->availableGeometry().height() - 60) << "as tall as the screen allows";
+    }
+    // Every cell revealed and the ticket settled: the rest screen.
+    void settle_the_round() {
+        for (int i = 0; i < game()._active_cell_count(); ++i) {
+            if (window->cell(i)->isEnabled()) click(window->cell(i));
+            close_overlays();
+        }
+        for (int press = 0; press < 10 && !game().shop_active && window->collect_button()->isEnabled(); ++press) {
+            click(window->collect_button());
+            close_overlays();
+        }
+        ASSERT_TRUE(game().shop_active);
+    }
 };
 
 // The menu's notes never run under the paper charms that hang at the menu
@@ -105,31 +135,14 @@ TEST_F(DesktopWalk, OnALaptopTheWholeTableAndTheRestsFirstScreenAreInView) {
         if (screen->size() == QSize(1366, 768)) laptop = screen;
     }
     ASSERT_NE(laptop, nullptr) << "the test desk has no laptop screen";
-    // A first start there: no kept state, so the largest portrait that fits.
-    window->hide();
-    window->windowHandle()->setScreen(laptop);
-    window->show_as_last_left();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    settle();
-    EXPECT_TRUE(laptop->availableGeometry().contains(window->frameGeometry()))
-        << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
-        << window->frameGeometry().width() << "x" << window->frameGeometry().height();
-    EXPECT_GE(window->height(), laptop->availableGeometry().height() - 60) << "as tall as the screen allows";
+    open_on_laptop();
     EXPECT_NEAR(window->width() * double(kColumnHeight) / kColumnWidth, window->height(), 2.0);
     reach_first_ticket();
     Stop("laptop_table");
     expect_in_view(window->game_root(), "table");
     EXPECT_LT(window->page_view()->scale(), 1.0);
     EXPECT_EQ(window->page_scroll()->verticalScrollBar()->maximum(), 0) << "the table should not need scrolling";
-    for (int i = 0; i < game()._active_cell_count(); ++i) {
-        if (window->cell(i)->isEnabled()) click(window->cell(i));
-        close_overlays();
-    }
-    while (!game().shop_active && window->collect_button()->isEnabled()) {
-        click(window->collect_button());
-        close_overlays();
-    }
-    ASSERT_TRUE(game().shop_active);
+    settle_the_round();
     Stop("laptop_rest");
     // The rest screen may scroll; what its first screenful shows is whole.
     const QRectF shown = global_rect(window->page_scroll()->viewport());
@@ -139,6 +152,77 @@ TEST_F(DesktopWalk, OnALaptopTheWholeTableAndTheRestsFirstScreenAreInView) {
         if (!br.intersects(shown)) continue;
         EXPECT_GE(br.left(), shown.left() - 1) << b->text().toStdString();
         EXPECT_LE(br.right(), shown.right() + 1) << b->text().toStdString();
+    }
+}
+
+// A rest screen longer than the laptop's window: the door and the log lie
+// below the fold, and the page shows that it goes on (its foot fades out, a
+// slim bar stands at its side) until it is scrolled to its end, where the
+// door is whole.
+TEST_F(DesktopWalk, OnALaptopALongRestScreenShowsThatItGoesOn) {
+    open_on_laptop();
+    struct Case {
+        const char* name;
+        void (*start)(ScratchGame&);
+        const char* entry;  // an entry that makes the screen long
+    } cases[] = {{"layer_contract", [](ScratchGame& g) { g.round_index = 5; }, "命契夹层"},
+                 {"runes", [](ScratchGame& g) { g._start_poker_stage(); }, nullptr},
+                 {"tiles", [](ScratchGame& g) { g._start_mahjong_stage(); }, nullptr}};
+    reach_first_ticket();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (game().shop_active) {
+            go(Action::of("_show_menu"));
+            reach_first_ticket();
+        }
+        c.start(game());
+        poke();
+        close_overlays();
+        settle_the_round();
+        if (c.entry != nullptr) ASSERT_NE(button(c.entry), nullptr) << "no " << c.entry << " on the rest screen";
+        QScrollBar* bar = window->page_scroll()->verticalScrollBar();
+        bar->setValue(0);
+        settle();
+        Stop(std::string("laptop_rest_") + c.name);
+        ScrollCue* cue = window->page_scroll_cue();
+        const QRectF shown = global_rect(window->page_scroll()->viewport());
+        const QRectF door = global_rect(window->new_game_button());
+        if (shown.adjusted(-1, -1, 1, 1).contains(door)) {
+            EXPECT_FALSE(cue->isVisible() && cue->more_below()) << "a cue with the door in view";
+            continue;
+        }
+        ASSERT_TRUE(cue->isVisible()) << "the door is cut and nothing shows the page goes on";
+        EXPECT_TRUE(cue->more_below());
+        EXPECT_FALSE(cue->more_above());
+        // The fade darkens the foot of the view as the player sees it.
+        const auto foot = [&] {
+            const QImage img = window->grab().toImage();
+            const QPointF origin = window->mapToGlobal(QPointF(0, 0));
+            double sum = 0;
+            int n = 0;
+            for (int y = static_cast<int>(shown.bottom() - origin.y()) - 6; y < shown.bottom() - origin.y() - 2; ++y) {
+                for (int x = static_cast<int>(shown.left() - origin.x()); x < shown.right() - origin.x(); x += 3) {
+                    sum += qGray(img.pixel(x, y));
+                    ++n;
+                }
+            }
+            return sum / std::max(1, n);
+        };
+        const double with_cue = foot();
+        cue->hide();
+        settle();
+        const double without = foot();
+        cue->show();
+        settle();
+        EXPECT_LT(with_cue, without - 8) << "the foot of the view does not fade";
+        // At the end of the page the door is whole and the foot clear.
+        bar->setValue(bar->maximum());
+        settle();
+        const QRectF end_view = global_rect(window->page_scroll()->viewport());
+        EXPECT_TRUE(end_view.adjusted(-1, -1, 1, 1).contains(global_rect(window->new_game_button())));
+        EXPECT_FALSE(cue->more_below());
+        EXPECT_TRUE(cue->more_above());
+        bar->setValue(0);
     }
 }
 
