@@ -172,6 +172,7 @@ class ScreenRoot : public QWidget {
 public:
     using QWidget::QWidget;
     QWidget* column = nullptr;
+    std::function<void()> resized;  // after the layers have their new size
 
 protected:
     void resizeEvent(QResizeEvent* e) override {
@@ -186,8 +187,36 @@ protected:
             }
         }
         QWidget::resizeEvent(e);
+        if (resized) resized();
     }
 };
+
+// A label's own font size, kept apart from the size the page's text floor
+// raised it to.
+constexpr const char* kDesignSize = "cindermoth_design_px";
+
+// Holds every text of a part of the page at `floor` units at least.
+void hold_text_floor(QWidget* part, int floor) {
+    const auto hold = [floor](QWidget* w) {
+        if (auto* b = qobject_cast<SkinButton*>(w)) {
+            b->set_text_floor(floor);
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            QVariant design = l->property(kDesignSize);
+            if (!design.isValid()) {
+                design = l->font().pixelSize();
+                l->setProperty(kDesignSize, design);
+            }
+            const int size = std::max(design.toInt(), floor);
+            if (l->font().pixelSize() != size) {
+                QFont f = l->font();
+                f.setPixelSize(size);
+                l->setFont(f);
+            }
+        }
+    };
+    hold(part);
+    for (QWidget* w : part->findChildren<QWidget*>()) hold(w);
+}
 
 void set_text_color(QWidget* w, const QColor& color) {
     QPalette pal = w->palette();
@@ -444,6 +473,7 @@ void MainWindow::_build_ui() {
     const bool hc = game_->settings_high_contrast;
     auto* root = new ScreenRoot;
     screen_ = root;
+    root->resized = [this] { apply_text_floor(); };
     page_view_ = new PageView(this);
     setCentralWidget(page_view_);
 
@@ -1098,6 +1128,15 @@ QWidget* MainWindow::entry_widget(const Entry& entry) {
     return button;
 }
 
+// A small window draws the page small: the texts a player reads are held at
+// a readable height on screen, every one at the same least size in units.
+void MainWindow::apply_text_floor() {
+    const int floor = readable_text_floor(page_view_->scale());
+    if (floor == text_floor_) return;
+    text_floor_ = floor;
+    hold_text_floor(screen_, floor);
+}
+
 namespace {
 // Detaches every row at once and deletes them only after the current event,
 // since the press that got us here may belong to one of them.
@@ -1124,6 +1163,7 @@ void MainWindow::refill_column(QBoxLayout* layout, const Column& column, uint64_
     const std::string* line_key = nullptr;
     for (const Entry& entry : column.entries) {
         QWidget* w = entry_widget(entry);
+        hold_text_floor(w, text_floor_);
         if (made != nullptr) made->push_back(w);
         if (header != nullptr && entry.row == "popup_header") {
             // A header button keeps its own size beside the title.
@@ -1197,6 +1237,7 @@ void MainWindow::refill_special(const Column& column) {
         } else {
             w = entry_widget(entry);
         }
+        hold_text_floor(w, text_floor_);
         if (rank_grid && !in_rank_grid(entry)) {
             special_layout_->addWidget(w, grid_rows++, 0, 1, columns, Qt::AlignHCenter);
         } else {

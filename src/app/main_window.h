@@ -148,6 +148,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void apply_text_floor();
     void moveEvent(QMoveEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -217,6 +218,7 @@ private:
     QWidget* cell_grid_ = nullptr;
     QGridLayout* grid_layout_ = nullptr;
     int grid_columns_ = 3;
+    int text_floor_ = kTextFloorUnits;  // the least font size of the page, in units
     std::vector<TicketCellSlot*> cell_slots_;
     std::vector<TicketCellButton*> cells_;
     std::vector<BrushCircle*> cell_rings_;

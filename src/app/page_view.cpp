@@ -18,6 +18,11 @@ double page_scale_for(QSize area) {
     return std::max(kMinPageScale, s);
 }
 
+int readable_text_floor(double scale) {
+    if (scale <= 0) return kTextFloorUnits;
+    return std::max(kTextFloorUnits, static_cast<int>(std::ceil(kReadablePixels / scale - 1e-9)));
+}
+
 QSize minimum_page_area() {
     return QSize(static_cast<int>(std::ceil(kColumnWidth * kMinPageScale)),
                  static_cast<int>(std::ceil(kColumnHeight * kMinPageScale)));

@@ -17,9 +17,19 @@ namespace cindermoth::app {
 // The column the page is designed for, in interface units.
 inline constexpr int kColumnWidth = 540;
 inline constexpr int kColumnHeight = 960;
-// Below this the smallest texts stop being readable; the window's minimum
-// size is the column at this scale.
-inline constexpr double kMinPageScale = 0.625;
+// The least height on screen, in pixels, of a text a player must read.
+inline constexpr double kReadablePixels = 10.0;
+// The smallest font of the page, in interface units, at any scale: below
+// it a caption is cut rather than shrunk.
+inline constexpr int kTextFloorUnits = 10;
+// The window's minimum size is the column at this scale: the smallest page
+// whose texts, held at the readable height, still fit the cells and buttons
+// they stand in (three lines of a peeked card in a rune cell). A 1366x768
+// screen's window is a little larger.
+inline constexpr double kMinPageScale = 0.715;
+// The smallest font, in interface units, that the page at this scale draws
+// at a readable height on screen.
+int readable_text_floor(double scale);
 
 // The scale at which the whole column fits a drawing area of this size.
 double page_scale_for(QSize area);

@@ -54,15 +54,25 @@ SkinButton::SkinButton(QWidget* parent) : QAbstractButton(parent) {
 
 void SkinButton::set_look(const colors::ButtonLook& look) {
     if (look == look_) return;
-    const bool font_changed = look.font_size != look_.font_size;
     look_ = look;
-    if (font_changed) {
-        QFont f = font();
-        f.setPixelSize(static_cast<int>(std::max<int64_t>(1, look_.font_size)));
-        setFont(f);
-        updateGeometry();
-    }
+    apply_font_size();
     update();
+}
+
+void SkinButton::set_text_floor(int units) {
+    if (units == text_floor_) return;
+    text_floor_ = units;
+    apply_font_size();
+    update();
+}
+
+void SkinButton::apply_font_size() {
+    const int size = static_cast<int>(std::max<int64_t>({1, look_.font_size, text_floor_}));
+    if (font().pixelSize() == size) return;
+    QFont f = font();
+    f.setPixelSize(size);
+    setFont(f);
+    updateGeometry();
 }
 
 colors::ButtonState SkinButton::visual_state() const {
@@ -151,9 +161,10 @@ void SkinButton::paintEvent(QPaintEvent*) {
     painted_bounds_ = QRectF();
     if (text().isEmpty() || content.width() <= 0 || content.height() <= 0) return;
 
-    constexpr int kFloor = 10;
+    const int floor = text_floor_;
     const int own = font().pixelSize() > 0 ? font().pixelSize() : 14;
     QFont used = font();
+    QString caption = text();
     QStringList shown;
     double step = 0;
     bool fits = false;
@@ -173,27 +184,39 @@ void SkinButton::paintEvent(QPaintEvent*) {
     QRectF area = face;
     const QRectF tall(content.left(), r.top() + 3, content.width(), std::max(0.0, r.height() - 6));
     const bool may_use_band = wrap_ && !hasHeightForWidth() && tall.height() > content.height();
-    for (const QRectF& box : may_use_band ? std::vector<QRectF>{face, tall} : std::vector<QRectF>{face}) {
-        for (int size = own; size >= std::min(own, kFloor) && !fits; --size) {
-            QFont f = font();
-            f.setPixelSize(size);
-            const QFontMetricsF fm(f);
-            const QStringList lines = wrap_ ? wrap_lines(text(), f, box.width()) : text().split('\n');
-            if (widest(fm, lines) > box.width() + 0.5) continue;
-            // The font's own line height first, then lines closer together.
-            for (const double s : {fm.height(), std::ceil(size * 1.18)}) {
-                if (s * lines.size() <= box.height() + 0.5) {
-                    used = f;
-                    shown = lines;
-                    step = s;
-                    fits = true;
-                    area = box;
-                    break;
+    const auto fit = [&](const QString& candidate) {
+        for (const QRectF& box : may_use_band ? std::vector<QRectF>{face, tall} : std::vector<QRectF>{face}) {
+            for (int size = own; size >= std::min(own, floor) && !fits; --size) {
+                QFont f = font();
+                f.setPixelSize(size);
+                const QFontMetricsF fm(f);
+                const QStringList lines = wrap_ ? wrap_lines(candidate, f, box.width()) : candidate.split('\n');
+                if (widest(fm, lines) > box.width() + 0.5) continue;
+                // The font's own line height first, then lines closer together.
+                for (const double s : {fm.height(), std::ceil(size * 1.18)}) {
+                    if (s * lines.size() <= box.height() + 0.5) {
+                        used = f;
+                        shown = lines;
+                        step = s;
+                        fits = true;
+                        area = box;
+                        break;
+                    }
                 }
             }
+            if (fits) break;
+            area = box;
         }
-        if (fits) break;
-        area = box;
+    };
+    fit(caption);
+    if (!fits) {
+        // Rather a shorter caption than one in smaller type or cut.
+        const QString shorter = shorter_caption();
+        if (!shorter.isEmpty()) {
+            area = face;
+            fit(shorter);
+            if (fits) caption = shorter;
+        }
     }
     if (!fits) {
         // Too long even at the floor: at its own size, as many lines as the
@@ -201,7 +224,7 @@ void SkinButton::paintEvent(QPaintEvent*) {
         used.setPixelSize(own);
         const QFontMetricsF fm(used);
         step = std::min(fm.height(), std::ceil(used.pixelSize() * 1.18));
-        QStringList lines = wrap_ ? wrap_lines(text(), used, area.width()) : text().split('\n');
+        QStringList lines = wrap_ ? wrap_lines(caption, used, area.width()) : caption.split('\n');
         const int room = std::max(1, static_cast<int>(std::floor((area.height() + 0.5) / step)));
         if (lines.size() > room) {
             const QString rest = lines.mid(room - 1).join(wrap_ ? QString() : QStringLiteral(" "));
@@ -255,6 +278,13 @@ void TicketCellButton::mouseReleaseEvent(QMouseEvent* e) {
     setUpdatesEnabled(false);
     SkinButton::mouseReleaseEvent(e);
     setUpdatesEnabled(true);
+}
+
+QString TicketCellButton::shorter_caption() const {
+    const colors::StyleBox& box = look().box[colors::kNormal];
+    if (!box.textured || box.picture.texture != colors::SCRATCH_CELL_PEEK) return {};
+    const qsizetype first = text().indexOf('\n');
+    return first < 0 ? QString() : text().mid(first + 1);
 }
 
 void TicketCellButton::set_fixed_cell_size(QSize size) {

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "app/page_view.h"
 #include "core/ui/colors.h"
 
 namespace cindermoth::app {
@@ -31,6 +32,12 @@ public:
     explicit SkinButton(QWidget* parent = nullptr);
     void set_look(const colors::ButtonLook& look);
     const colors::ButtonLook& look() const { return look_; }
+    // The smallest font the caption is drawn in, in interface units: the
+    // look's own size when it is below, and the least the caption shrinks to
+    // when it is too long. The page raises it where its scale would draw
+    // small type too small to read.
+    void set_text_floor(int units);
+    int text_floor() const { return text_floor_; }
     // Which of the four states paints now.
     colors::ButtonState visual_state() const;
     QSize sizeHint() const override;
@@ -58,9 +65,14 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
+    // A shorter caption in the game's words for when this one cannot stand
+    // whole at the floor; empty for none.
+    virtual QString shorter_caption() const { return {}; }
 
 private:
+    void apply_font_size();
     colors::ButtonLook look_;
+    int text_floor_ = kTextFloorUnits;
     bool hovered_ = false;
     bool wrap_ = false;
     QStringList painted_lines_;
@@ -81,6 +93,9 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // A peeked cell's skin, its scratched window, already says it is peeked:
+    // when the glimpse cannot stand whole, the face alone does.
+    QString shorter_caption() const override;
 
 private:
     QSize fixed_size_{124, 88};

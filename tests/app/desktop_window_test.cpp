@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "app/data_folder.h"
@@ -194,27 +195,16 @@ TEST_F(DesktopWalk, OnALaptopALongRestScreenShowsThatItGoesOn) {
         ASSERT_TRUE(cue->isVisible()) << "the door is cut and nothing shows the page goes on";
         EXPECT_TRUE(cue->more_below());
         EXPECT_FALSE(cue->more_above());
-        // The fade darkens the foot of the view as the player sees it.
-        const auto foot = [&] {
-            const QImage img = window->grab().toImage();
-            const QPointF origin = window->mapToGlobal(QPointF(0, 0));
-            double sum = 0;
-            int n = 0;
-            for (int y = static_cast<int>(shown.bottom() - origin.y()) - 6; y < shown.bottom() - origin.y() - 2; ++y) {
-                for (int x = static_cast<int>(shown.left() - origin.x()); x < shown.right() - origin.x(); x += 3) {
-                    sum += qGray(img.pixel(x, y));
-                    ++n;
-                }
-            }
-            return sum / std::max(1, n);
-        };
-        const double with_cue = foot();
-        cue->hide();
-        settle();
-        const double without = foot();
-        cue->show();
-        settle();
-        EXPECT_LT(with_cue, without - 8) << "the foot of the view does not fade";
+        // It lies over the whole view and darkens its foot, whatever the page shows there.
+        EXPECT_EQ(global_rect(cue), shown);
+        QImage paper(cue->size(), QImage::Format_ARGB32_Premultiplied);
+        paper.fill(Qt::white);
+        {
+            QPainter p(&paper);
+            cue->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+        }
+        EXPECT_LT(qGray(paper.pixel(paper.width() / 2, paper.height() - 2)), 80) << "the foot does not fade";
+        EXPECT_EQ(qGray(paper.pixel(paper.width() / 2, paper.height() / 2)), 255) << "the cue covers the page";
         // At the end of the page the door is whole and the foot clear.
         bar->setValue(bar->maximum());
         settle();
@@ -223,6 +213,97 @@ TEST_F(DesktopWalk, OnALaptopALongRestScreenShowsThatItGoesOn) {
         EXPECT_FALSE(cue->more_below());
         EXPECT_TRUE(cue->more_above());
         bar->setValue(0);
+    }
+}
+
+// How tall a caption's ink stands per line, in the button's own pixels: the
+// rows where it differs from the same button painted without its caption,
+// its one-pixel shadow left out, shared among its painted lines. Han type
+// fills its em, so this is about the size the caption is set in.
+double caption_ink_per_line(SkinButton* b) {
+    const QRect ink = caption_ink(b);
+    (void)b->grab();  // the lines of a paint with the caption
+    const qsizetype lines = std::max<qsizetype>(1, b->painted_lines().size());
+    return (ink.height() - b->look().shadow_offset_y) / double(lines);
+}
+
+// On a 1366x768 laptop's window and at the smallest window the game allows,
+// every text is drawn at a readable size on screen: the merchant's button on
+// the special row and the peeked rune and tile cells too, whose captions are
+// the longest for their room. None is cut.
+TEST_F(DesktopWalk, TextsStayReadableOnALaptopAndAtTheSmallestWindow) {
+    const auto hidden_cell = [&] {
+        for (int i = 0; i < game()._active_cell_count(); ++i) {
+            if (!game()._cell_revealed(i)) return i;
+        }
+        return -1;
+    };
+    const auto peek = [&]() -> SkinButton* {
+        const int i = hidden_cell();
+        if (i < 0) return nullptr;
+        game().peeked_cells[static_cast<std::size_t>(i)] = true;
+        game()._update_cells();
+        poke();
+        return window->cell(i);
+    };
+    struct Case {
+        const char* name;
+        std::function<SkinButton*()> reach;
+        const char* lead;  // what the caption's first line says
+    } cases[] = {
+        {"bargain",
+         [&]() -> SkinButton* {
+             click(window->cell(0));
+             close_overlays();
+             click(window->collect_button());  // the merchant's first offer
+             close_overlays();
+             for (SkinButton* b : window->special_options()->findChildren<SkinButton*>()) {
+                 if (b->isVisible() && b->text() == "陆铁算盘讲价") return b;
+             }
+             return nullptr;
+         },
+         "陆铁算盘"},
+        {"rune_peek",
+         [&] {
+             game()._start_poker_stage();
+             poke();
+             close_overlays();
+             return peek();
+         },
+         nullptr},
+        {"tile_peek",
+         [&] {
+             game()._start_mahjong_stage();
+             poke();
+             close_overlays();
+             return peek();
+         },
+         nullptr},
+    };
+    for (const QSize size : {laptop_page_size(), minimum_page_area()}) {
+        resize_to(size);
+        const double s = window->page_view()->scale();
+        go(Action::of("_show_menu"));
+        reach_first_ticket();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            SkinButton* b = c.reach();
+            ASSERT_NE(b, nullptr);
+            Stop("readable_" + std::string(c.name) + "_" + std::to_string(size.width()));
+            const double ink = caption_ink_per_line(b);
+            ASSERT_FALSE(b->painted_lines().isEmpty());
+            for (const QString& line : b->painted_lines()) EXPECT_FALSE(line.contains(QChar(0x2026))) << "cut";
+            if (c.lead != nullptr) EXPECT_TRUE(b->painted_lines().front().startsWith(c.lead));
+            EXPECT_GE(ink * s, kReadablePixels) << b->painted_lines().join("/").toStdString() << ": " << ink
+                                                 << " units a line at a scale of " << s;
+            // And every text on the page is set at a readable size.
+            for (QWidget* w : window->page_scroll()->findChildren<QWidget*>()) {
+                const bool text = (qobject_cast<QLabel*>(w) != nullptr && !static_cast<QLabel*>(w)->text().isEmpty()) ||
+                                  (qobject_cast<SkinButton*>(w) != nullptr && !static_cast<SkinButton*>(w)->text().isEmpty());
+                if (!text || !w->isVisible()) continue;
+                EXPECT_GE(w->font().pixelSize() * s, kReadablePixels - 1e-6) << w->metaObject()->className();
+            }
+        }
     }
 }
 
