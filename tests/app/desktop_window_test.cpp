@@ -238,13 +238,19 @@ TEST_F(DesktopWalk, TextsStayReadableOnALaptopAndAtTheSmallestWindow) {
         }
         return -1;
     };
-    const auto peek = [&]() -> SkinButton* {
-        const int i = hidden_cell();
-        if (i < 0) return nullptr;
-        game().peeked_cells[static_cast<std::size_t>(i)] = true;
-        game()._update_cells();
-        poke();
-        return window->cell(i);
+    // A hidden cell of a table of the mode peeked at, as the peeking talents do.
+    const auto peek_at = [&](void (ScratchGame::*start_table)()) {
+        return [&, start_table]() -> SkinButton* {
+            (game().*start_table)();
+            poke();
+            close_overlays();
+            const int i = hidden_cell();
+            if (i < 0) return nullptr;
+            game().peeked_cells[static_cast<std::size_t>(i)] = true;
+            game()._update_cells();
+            poke();
+            return window->cell(i);
+        };
     };
     struct Case {
         const char* name;
@@ -263,22 +269,8 @@ TEST_F(DesktopWalk, TextsStayReadableOnALaptopAndAtTheSmallestWindow) {
              return nullptr;
          },
          "陆铁算盘"},
-        {"rune_peek",
-         [&] {
-             game()._start_poker_stage();
-             poke();
-             close_overlays();
-             return peek();
-         },
-         nullptr},
-        {"tile_peek",
-         [&] {
-             game()._start_mahjong_stage();
-             poke();
-             close_overlays();
-             return peek();
-         },
-         nullptr},
+        {"rune_peek", peek_at(&ScratchGame::_start_poker_stage), nullptr},
+        {"tile_peek", peek_at(&ScratchGame::_start_mahjong_stage), nullptr},
     };
     for (const QSize size : {laptop_page_size(), minimum_page_area()}) {
         resize_to(size);
