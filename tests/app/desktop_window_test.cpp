@@ -327,13 +327,36 @@ TEST_F(DesktopWalk, AtFullHdThePageScalesToTheHeight) {
 // Full screen on a landscape screen: each painting keeps its own shape (the
 // moon stays round), the column shows the whole portrait as it does at the
 // column's own size, and the picture runs on past the column's edges with no
-// seam there.
-TEST_F(DesktopWalk, OnAWideScreenThePaintingsKeepTheirShapeAndMeetTheColumnWithoutASeam) {
+// seam there. In a window taller than the column it keeps its shape too.
+TEST_F(DesktopWalk, WideOrTallThePaintingsKeepTheirShapeAndMeetTheColumnWithoutASeam) {
     QTest::keyClick(window.get(), Qt::Key_F11);
     settle();
     ASSERT_EQ(window->size(), QSize(1920, 1080));
     const double s = window->page_view()->scale();
     const auto luma = [](const QImage& img, int x, int y) { return qGray(img.pixel(x, y)); };
+    // A painting alone, drawn at the page's scale.
+    const auto painting_alone = [&](PictureLayer* layer) {
+        QImage alone(window->size(), QImage::Format_ARGB32_Premultiplied);
+        alone.fill(Qt::black);
+        QPainter p(&alone);
+        p.scale(window->page_view()->scale(), window->page_view()->scale());
+        layer->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+        return alone;
+    };
+    // The menu's moon: a disc as wide as it is high, of the painting's size.
+    const auto expect_round_moon = [&](const QImage& alone, const QRectF& shown) {
+        const QPoint moon((shown.left() + 0.66 * shown.width()), (shown.top() + 0.205 * shown.height()));
+        const int bright = luma(alone, moon.x(), moon.y());
+        const auto reach = [&](int dx, int dy) {
+            int n = 0;
+            while (n < 600 && luma(alone, moon.x() + dx * n, moon.y() + dy * n) > bright / 2) ++n;
+            return n;
+        };
+        const double across = reach(1, 0) + reach(-1, 0);
+        const double down = reach(0, 1) + reach(0, -1);
+        EXPECT_NEAR(across / down, 1.0, 0.05) << across << " x " << down;
+        EXPECT_NEAR(down, 150.0 / skins::kBackgroundHeightPx * shown.height() * 2, 8.0);
+    };
     struct Case {
         const char* name;
         PictureLayer* layer;
@@ -347,14 +370,7 @@ TEST_F(DesktopWalk, OnAWideScreenThePaintingsKeepTheirShapeAndMeetTheColumnWitho
         Stop(std::string("wide_") + c.name);
         ASSERT_TRUE(c.layer->isVisible());
         const QSize root = window->screen_root()->size();
-        // The painting alone, drawn at the page's scale.
-        QImage alone(window->size(), QImage::Format_ARGB32_Premultiplied);
-        alone.fill(Qt::black);
-        {
-            QPainter p(&alone);
-            p.scale(s, s);
-            c.layer->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
-        }
+        const QImage alone = painting_alone(c.layer);
         EXPECT_NE(c.layer->drawn_from().find("_wide"), std::string::npos) << c.layer->drawn_from();
         const QRectF portrait = PictureLayer::portrait_rect(root);
         const QRectF shown(portrait.topLeft() * s, portrait.size() * s);
@@ -380,18 +396,7 @@ TEST_F(DesktopWalk, OnAWideScreenThePaintingsKeepTheirShapeAndMeetTheColumnWitho
         }
         EXPECT_LT(off / samples, 2.0) << "the column does not show the portrait as it is";
         if (c.layer == window->menu_painting()) {
-            // The moon's disc: as wide as it is high.
-            const QPoint moon((shown.left() + 0.66 * shown.width()), (shown.top() + 0.205 * shown.height()));
-            const int bright = luma(alone, moon.x(), moon.y());
-            const auto reach = [&](int dx, int dy) {
-                int n = 0;
-                while (n < 600 && luma(alone, moon.x() + dx * n, moon.y() + dy * n) > bright / 2) ++n;
-                return n;
-            };
-            const double across = reach(1, 0) + reach(-1, 0);
-            const double down = reach(0, 1) + reach(0, -1);
-            EXPECT_NEAR(across / down, 1.0, 0.05) << across << " x " << down;
-            EXPECT_NEAR(down, 150.0 / skins::kBackgroundHeightPx * shown.height() * 2, 8.0);
+            expect_round_moon(alone, shown);
         }
         // At both edges of the column, on the window as the player sees it:
         // no step between neighbouring pixel columns that runs down the screen.
@@ -409,6 +414,17 @@ TEST_F(DesktopWalk, OnAWideScreenThePaintingsKeepTheirShapeAndMeetTheColumnWitho
             EXPECT_LT(worst, 1.0) << "a seam near x = " << edge;
         }
     }
+    // A window taller than the column's shape: the painting covers it at its
+    // own shape, a little of its sides beyond the window.
+    QTest::keyClick(window.get(), Qt::Key_F11);
+    settle();
+    resize_to(QSize(420, 1000));
+    go(Action::of("_show_menu"));
+    const QRectF portrait = PictureLayer::portrait_rect(window->screen_root()->size());
+    const double tall = window->page_view()->scale();
+    EXPECT_GT(portrait.width(), window->screen_root()->width());
+    expect_round_moon(painting_alone(window->menu_painting()),
+                      QRectF(portrait.topLeft() * tall, portrait.size() * tall));
 }
 
 // F11 and the settings switch make the same change; the state is kept with
