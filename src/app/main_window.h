@@ -148,13 +148,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void apply_text_floor();
     void moveEvent(QMoveEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Holds the page's texts at the least readable size for its scale.
+    void apply_text_floor();
     void _build_ui();
     void _build_menu(QVBoxLayout* root);
     void _build_game(QVBoxLayout* root);

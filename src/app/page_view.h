@@ -23,9 +23,9 @@ inline constexpr double kReadablePixels = 10.0;
 // it a caption is cut rather than shrunk.
 inline constexpr int kTextFloorUnits = 10;
 // The window's minimum size is the column at this scale: the smallest page
-// whose texts, held at the readable height, still fit the cells and buttons
-// they stand in (three lines of a peeked card in a rune cell). A 1366x768
-// screen's window is a little larger.
+// whose texts, held at the readable height, need no more than 14 units, a
+// size at which the cells' and the special actions' captions still stand
+// whole in their room. A 1366x768 screen's window is a little larger.
 inline constexpr double kMinPageScale = 0.715;
 // The smallest font, in interface units, that the page at this scale draws
 // at a readable height on screen.
