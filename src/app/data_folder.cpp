@@ -21,6 +21,22 @@ int adopt_old_saves(const std::filesystem::path& dir, const std::filesystem::pat
     for (const char* name : kSaveFiles) {
         const std::filesystem::path from = old_dir / name;
         if (!std::filesystem::is_regular_file(from, ec)) continue;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(from, ec))) {
+            // A relative link moved a folder up would point elsewhere: it is
+            // made again with its target spelled out from the old folder's
+            // real place, which goes once it is empty.
+            std::filesystem::path target = std::filesystem::read_symlink(from, ec);
+            if (ec) continue;
+            if (target.is_relative()) {
+                target = (std::filesystem::canonical(old_dir, ec) / target).lexically_normal();
+                if (ec) continue;
+            }
+            std::filesystem::create_symlink(target, dir / name, ec);
+            if (ec) continue;
+            std::filesystem::remove(from, ec);
+            ++moved;
+            continue;
+        }
         std::filesystem::rename(from, dir / name, ec);
         if (ec) {
             // Another file system: a copy serves as well; the old one stays.
@@ -39,8 +55,11 @@ std::filesystem::path choose_data_folder() {
     const std::filesystem::path dir = std::filesystem::path(home.toStdString()) / "cindermoth";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    adopt_old_saves(dir, dir / "cindermoth");
     return dir;
+}
+
+int adopt_old_saves(const DataFolderLock& lock, const std::filesystem::path& dir) {
+    return lock.held() ? adopt_old_saves(dir, dir / "cindermoth") : 0;
 }
 
 }  // namespace cindermoth::app

@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = cindermoth::app::choose_data_folder();
     cindermoth::DataFolderLock lock;
     if (!hold_data_folder(lock, QString::fromStdString(dir.string()))) return 0;
+    // Only the copy that holds the folder brings the old saves up.
+    cindermoth::app::adopt_old_saves(lock, dir);
     // Listening before the window is built: a start in the meantime still
     // finds this copy, and its request waits for the event loop. Without the
     // lock there is no telling whose the name is, so it is left alone.

@@ -118,6 +118,46 @@ protected:
     }
 };
 
+// The menu's faint shade over the painting, its edges melted into the
+// picture: the shade ends inside the column, and a hard edge there would
+// cut a seam through the moon and the sky beside it.
+class SoftShadePanel : public StyledPanel {
+public:
+    using StyledPanel::StyledPanel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const QColor colour = to_qcolor(box().flat.bg);
+        if (shade_.size() != size() || colour != shade_colour_) {
+            shade_colour_ = colour;
+            shade_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+            shade_.fill(Qt::transparent);
+            QPainter sp(&shade_);
+            const double band = std::min({36.0, width() / 4.0, height() / 4.0});
+            // Full inside, nothing at the ends, a straight ramp between.
+            const auto ramp = [band](QPointF from, QPointF to, double length, const QColor& c) {
+                QLinearGradient g(from, to);
+                const double f = length > 0 ? band / length : 0;
+                g.setColorAt(0, Qt::transparent);
+                g.setColorAt(f, c);
+                g.setColorAt(1 - f, c);
+                g.setColorAt(1, Qt::transparent);
+                return g;
+            };
+            sp.fillRect(shade_.rect(), ramp(QPointF(0, 0), QPointF(width(), 0), width(), colour));
+            // The same ramp down the panel, as a mask over the first.
+            sp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            sp.fillRect(shade_.rect(), ramp(QPointF(0, 0), QPointF(0, height()), height(), Qt::black));
+        }
+        QPainter p(this);
+        p.drawImage(QPointF(0, 0), shade_);
+    }
+
+private:
+    QImage shade_;  // at its size: the menu repaints over it on every hover
+    QColor shade_colour_;
+};
+
 class PassLabel : public WrapLabel {
 public:
     using WrapLabel::WrapLabel;
@@ -132,6 +172,7 @@ class ScreenRoot : public QWidget {
 public:
     using QWidget::QWidget;
     QWidget* column = nullptr;
+    std::function<void()> resized;  // after the layers have their new size
 
 protected:
     void resizeEvent(QResizeEvent* e) override {
@@ -139,15 +180,43 @@ protected:
         for (QObject* child : children()) {
             auto* w = qobject_cast<QWidget*>(child);
             if (w == nullptr) continue;
-            if (w == column && whole.width() > kColumnWidth) {
-                w->setGeometry((whole.width() - kColumnWidth) / 2, 0, kColumnWidth, whole.height());
+            if (w == column) {
+                w->setGeometry(column_rect(e->size()));
             } else {
                 w->setGeometry(whole);
             }
         }
         QWidget::resizeEvent(e);
+        if (resized) resized();
     }
 };
+
+// A label's own font size, kept apart from the size the page's text floor
+// raised it to.
+constexpr const char* kDesignSize = "cindermoth_design_px";
+
+// Holds every text of a part of the page at `floor` units at least.
+void hold_text_floor(QWidget* part, int floor) {
+    const auto hold = [floor](QWidget* w) {
+        if (auto* b = qobject_cast<SkinButton*>(w)) {
+            b->set_text_floor(floor);
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            QVariant design = l->property(kDesignSize);
+            if (!design.isValid()) {
+                design = l->font().pixelSize();
+                l->setProperty(kDesignSize, design);
+            }
+            const int size = std::max(design.toInt(), floor);
+            if (l->font().pixelSize() != size) {
+                QFont f = l->font();
+                f.setPixelSize(size);
+                l->setFont(f);
+            }
+        }
+    };
+    hold(part);
+    for (QWidget* w : part->findChildren<QWidget*>()) hold(w);
+}
 
 void set_text_color(QWidget* w, const QColor& color) {
     QPalette pal = w->palette();
@@ -404,6 +473,7 @@ void MainWindow::_build_ui() {
     const bool hc = game_->settings_high_contrast;
     auto* root = new ScreenRoot;
     screen_ = root;
+    root->resized = [this] { apply_text_floor(); };
     page_view_ = new PageView(this);
     setCentralWidget(page_view_);
 
@@ -416,6 +486,11 @@ void MainWindow::_build_ui() {
     root->column = page_box_;
     auto* box_layout = new QVBoxLayout(page_box_);
     box_layout->setContentsMargins(10, 64, 10, 8);
+    // Above the scrolled page, so it stays in view wherever the page stands.
+    save_notice_label_ =
+        make_label("", 13, to_qcolor(colors::ui_text_color("#e8b25c", hc)), Qt::AlignCenter, true);
+    save_notice_label_->hide();
+    box_layout->addWidget(save_notice_label_);
     page_scroll_ = new QScrollArea(page_box_);
     page_scroll_->setFrameShape(QFrame::NoFrame);
     page_scroll_->setWidgetResizable(true);
@@ -423,6 +498,7 @@ void MainWindow::_build_ui() {
     page_scroll_->setAutoFillBackground(false);
     box_layout->addWidget(page_scroll_);
     mobile_scroll_->_setup_mobile_scroll(page_scroll_);
+    page_scroll_cue_ = new ScrollCue(page_scroll_);
 
     auto* page = new QWidget;
     page->setAutoFillBackground(false);
@@ -501,7 +577,7 @@ void MainWindow::_build_ui() {
 }
 
 void MainWindow::_build_menu(QVBoxLayout* root) {
-    menu_panel_ = new StyledPanel(colors::flat_box(colors::menu_shell_style()));
+    menu_panel_ = new SoftShadePanel(colors::flat_box(colors::menu_shell_style()));
     auto* centring = new QHBoxLayout(menu_panel_);
     centring->setContentsMargins(0, 0, 0, 0);
     auto* margin_box = new QWidget;
@@ -829,6 +905,8 @@ void MainWindow::sync() {
         if (e.kind == "float_text" && e.name == "collect_button") begin_popup_hold();
     }
 
+    save_notice_label_->setText(qs(ui.save_notice_label.text));
+    set_visible(save_notice_label_, ui.save_notice_label.visible);
     set_visible(title_label_, ui.app_title_label.visible);
     set_visible(subtitle_label_, ui.app_subtitle_label.visible);
     set_visible(menu_bg_, ui.menu_bg_visible);
@@ -1057,6 +1135,15 @@ QWidget* MainWindow::entry_widget(const Entry& entry) {
     return button;
 }
 
+// A small window draws the page small: the texts a player reads are held at
+// a readable height on screen, every one at the same least size in units.
+void MainWindow::apply_text_floor() {
+    const int floor = readable_text_floor(page_view_->scale());
+    if (floor == text_floor_) return;
+    text_floor_ = floor;
+    hold_text_floor(screen_, floor);
+}
+
 namespace {
 // Detaches every row at once and deletes them only after the current event,
 // since the press that got us here may belong to one of them.
@@ -1083,6 +1170,7 @@ void MainWindow::refill_column(QBoxLayout* layout, const Column& column, uint64_
     const std::string* line_key = nullptr;
     for (const Entry& entry : column.entries) {
         QWidget* w = entry_widget(entry);
+        hold_text_floor(w, text_floor_);
         if (made != nullptr) made->push_back(w);
         if (header != nullptr && entry.row == "popup_header") {
             // A header button keeps its own size beside the title.
@@ -1156,6 +1244,7 @@ void MainWindow::refill_special(const Column& column) {
         } else {
             w = entry_widget(entry);
         }
+        hold_text_floor(w, text_floor_);
         if (rank_grid && !in_rank_grid(entry)) {
             special_layout_->addWidget(w, grid_rows++, 0, 1, columns, Qt::AlignHCenter);
         } else {

@@ -31,6 +31,7 @@ class FateBackdrop;
 class MobileScroll;
 class PageView;
 class PictureLayer;
+class ScrollCue;
 class SkinButton;
 class StyledPanel;
 class TicketCellButton;
@@ -105,6 +106,7 @@ public:
     QWidget* screen_root() const { return screen_; }
     PageView* page_view() const { return page_view_; }
     QScrollArea* page_scroll() const { return page_scroll_; }
+    ScrollCue* page_scroll_cue() const { return page_scroll_cue_; }
     MobileScroll* mobile_scroll() const { return mobile_scroll_; }
     TicketCellButton* cell(int i) const { return cells_[static_cast<std::size_t>(i)]; }
     TicketCellSlot* cell_slot(int i) const { return cell_slots_[static_cast<std::size_t>(i)]; }
@@ -118,9 +120,12 @@ public:
     QLabel* debt_label() const { return debt_label_; }
     QLabel* loan_label() const { return loan_label_; }
     QLabel* log_label() const { return log_label_; }
+    QLabel* save_notice_label() const { return save_notice_label_; }
     QLabel* result_label() const { return result_label_; }
     QLabel* title_label() const { return title_label_; }
     QWidget* menu_panel() const { return menu_panel_; }
+    PictureLayer* menu_painting() const { return menu_bg_; }
+    PictureLayer* table_painting() const { return ui_bg_; }
     QWidget* game_root() const { return game_root_; }
     QWidget* stats_panel() const { return stats_panel_; }
     QWidget* board_panel() const { return board_panel_; }
@@ -150,6 +155,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Holds the page's texts at the least readable size for its scale.
+    void apply_text_floor();
     void _build_ui();
     void _build_menu(QVBoxLayout* root);
     void _build_game(QVBoxLayout* root);
@@ -187,6 +194,7 @@ private:
     PictureLayer* ui_bg_ = nullptr;
     QWidget* page_box_ = nullptr;
     QScrollArea* page_scroll_ = nullptr;
+    ScrollCue* page_scroll_cue_ = nullptr;
     EffectsLayer* effects_layer_ = nullptr;
     std::unique_ptr<AudioPlayer> audio_;
     std::unique_ptr<Haptics> haptics_;
@@ -212,6 +220,7 @@ private:
     QWidget* cell_grid_ = nullptr;
     QGridLayout* grid_layout_ = nullptr;
     int grid_columns_ = 3;
+    int text_floor_ = kTextFloorUnits;  // the least font size of the page, in units
     std::vector<TicketCellSlot*> cell_slots_;
     std::vector<TicketCellButton*> cells_;
     std::vector<BrushCircle*> cell_rings_;
@@ -235,6 +244,7 @@ private:
     uint64_t shop_revision_ = ~uint64_t{0};
     std::vector<QWidget*> shop_entry_widgets_;  // the tour points at one by its place ("shop_option:N")
     QLabel* log_label_ = nullptr;
+    QLabel* save_notice_label_ = nullptr;
     SkinButton* new_game_button_ = nullptr;
 
     PopupView rule_;

@@ -18,9 +18,19 @@ double page_scale_for(QSize area) {
     return std::max(kMinPageScale, s);
 }
 
+int readable_text_floor(double scale) {
+    if (scale <= 0) return kTextFloorUnits;
+    return std::max(kTextFloorUnits, static_cast<int>(std::ceil(kReadablePixels / scale - 1e-9)));
+}
+
 QSize minimum_page_area() {
     return QSize(static_cast<int>(std::ceil(kColumnWidth * kMinPageScale)),
                  static_cast<int>(std::ceil(kColumnHeight * kMinPageScale)));
+}
+
+QRect column_rect(QSize root) {
+    if (root.width() <= kColumnWidth) return QRect(QPoint(0, 0), root);
+    return QRect((root.width() - kColumnWidth) / 2, 0, kColumnWidth, root.height());
 }
 
 QRect first_window_rect(const QRect& available, const QMargins& frame) {

@@ -17,14 +17,27 @@ namespace cindermoth::app {
 // The column the page is designed for, in interface units.
 inline constexpr int kColumnWidth = 540;
 inline constexpr int kColumnHeight = 960;
-// Below this the smallest texts stop being readable; the window's minimum
-// size is the column at this scale.
-inline constexpr double kMinPageScale = 0.625;
+// The least height on screen, in pixels, of a text a player must read.
+inline constexpr double kReadablePixels = 10.0;
+// The smallest font of the page, in interface units, at any scale: below
+// it a caption is cut rather than shrunk.
+inline constexpr int kTextFloorUnits = 10;
+// The window's minimum size is the column at this scale: the smallest page
+// whose texts, held at the readable height, need no more than 14 units, a
+// size at which the cells' and the special actions' captions still stand
+// whole in their room. A 1366x768 screen's window is a little larger.
+inline constexpr double kMinPageScale = 0.715;
+// The smallest font, in interface units, that the page at this scale draws
+// at a readable height on screen.
+int readable_text_floor(double scale);
 
 // The scale at which the whole column fits a drawing area of this size.
 double page_scale_for(QSize area);
 // The window's smallest drawing area: the column at the minimum scale.
 QSize minimum_page_area();
+// Where the page's column stands in a root of this size, in interface units:
+// the column's width in the middle of a wider root, else the whole root.
+QRect column_rect(QSize root);
 // The largest portrait drawing area of the column's proportions that fits the
 // screen's available area once the window frame is added, centred in it.
 QRect first_window_rect(const QRect& available, const QMargins& frame);

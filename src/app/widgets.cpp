@@ -2,13 +2,17 @@
 
 #include <QCursor>
 #include <QFontMetrics>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
+#include "app/page_view.h"
 #include "app/skins.h"
 
 namespace cindermoth::app {
@@ -50,15 +54,25 @@ SkinButton::SkinButton(QWidget* parent) : QAbstractButton(parent) {
 
 void SkinButton::set_look(const colors::ButtonLook& look) {
     if (look == look_) return;
-    const bool font_changed = look.font_size != look_.font_size;
     look_ = look;
-    if (font_changed) {
-        QFont f = font();
-        f.setPixelSize(static_cast<int>(std::max<int64_t>(1, look_.font_size)));
-        setFont(f);
-        updateGeometry();
-    }
+    apply_font_size();
     update();
+}
+
+void SkinButton::set_text_floor(int units) {
+    if (units == text_floor_) return;
+    text_floor_ = units;
+    apply_font_size();
+    update();
+}
+
+void SkinButton::apply_font_size() {
+    const int size = static_cast<int>(std::max<int64_t>({1, look_.font_size, text_floor_}));
+    if (font().pixelSize() == size) return;
+    QFont f = font();
+    f.setPixelSize(size);
+    setFont(f);
+    updateGeometry();
 }
 
 colors::ButtonState SkinButton::visual_state() const {
@@ -147,9 +161,10 @@ void SkinButton::paintEvent(QPaintEvent*) {
     painted_bounds_ = QRectF();
     if (text().isEmpty() || content.width() <= 0 || content.height() <= 0) return;
 
-    constexpr int kFloor = 10;
+    const int floor = text_floor_;
     const int own = font().pixelSize() > 0 ? font().pixelSize() : 14;
     QFont used = font();
+    QString caption = text();
     QStringList shown;
     double step = 0;
     bool fits = false;
@@ -169,27 +184,39 @@ void SkinButton::paintEvent(QPaintEvent*) {
     QRectF area = face;
     const QRectF tall(content.left(), r.top() + 3, content.width(), std::max(0.0, r.height() - 6));
     const bool may_use_band = wrap_ && !hasHeightForWidth() && tall.height() > content.height();
-    for (const QRectF& box : may_use_band ? std::vector<QRectF>{face, tall} : std::vector<QRectF>{face}) {
-        for (int size = own; size >= std::min(own, kFloor) && !fits; --size) {
-            QFont f = font();
-            f.setPixelSize(size);
-            const QFontMetricsF fm(f);
-            const QStringList lines = wrap_ ? wrap_lines(text(), f, box.width()) : text().split('\n');
-            if (widest(fm, lines) > box.width() + 0.5) continue;
-            // The font's own line height first, then lines closer together.
-            for (const double s : {fm.height(), std::ceil(size * 1.18)}) {
-                if (s * lines.size() <= box.height() + 0.5) {
-                    used = f;
-                    shown = lines;
-                    step = s;
-                    fits = true;
-                    area = box;
-                    break;
+    const auto fit = [&](const QString& candidate) {
+        for (const QRectF& box : may_use_band ? std::vector<QRectF>{face, tall} : std::vector<QRectF>{face}) {
+            for (int size = own; size >= std::min(own, floor) && !fits; --size) {
+                QFont f = font();
+                f.setPixelSize(size);
+                const QFontMetricsF fm(f);
+                const QStringList lines = wrap_ ? wrap_lines(candidate, f, box.width()) : candidate.split('\n');
+                if (widest(fm, lines) > box.width() + 0.5) continue;
+                // The font's own line height first, then lines closer together.
+                for (const double s : {fm.height(), std::ceil(size * 1.18)}) {
+                    if (s * lines.size() <= box.height() + 0.5) {
+                        used = f;
+                        shown = lines;
+                        step = s;
+                        fits = true;
+                        area = box;
+                        break;
+                    }
                 }
             }
+            if (fits) break;
+            area = box;
         }
-        if (fits) break;
-        area = box;
+    };
+    fit(caption);
+    if (!fits) {
+        // Rather a shorter caption than one in smaller type or cut.
+        const QString shorter = shorter_caption();
+        if (!shorter.isEmpty()) {
+            area = face;
+            fit(shorter);
+            if (fits) caption = shorter;
+        }
     }
     if (!fits) {
         // Too long even at the floor: at its own size, as many lines as the
@@ -197,7 +224,7 @@ void SkinButton::paintEvent(QPaintEvent*) {
         used.setPixelSize(own);
         const QFontMetricsF fm(used);
         step = std::min(fm.height(), std::ceil(used.pixelSize() * 1.18));
-        QStringList lines = wrap_ ? wrap_lines(text(), used, area.width()) : text().split('\n');
+        QStringList lines = wrap_ ? wrap_lines(caption, used, area.width()) : caption.split('\n');
         const int room = std::max(1, static_cast<int>(std::floor((area.height() + 0.5) / step)));
         if (lines.size() > room) {
             const QString rest = lines.mid(room - 1).join(wrap_ ? QString() : QStringLiteral(" "));
@@ -251,6 +278,13 @@ void TicketCellButton::mouseReleaseEvent(QMouseEvent* e) {
     setUpdatesEnabled(false);
     SkinButton::mouseReleaseEvent(e);
     setUpdatesEnabled(true);
+}
+
+QString TicketCellButton::shorter_caption() const {
+    const colors::StyleBox& box = look().box[colors::kNormal];
+    if (!box.textured || box.picture.texture != colors::SCRATCH_CELL_PEEK) return {};
+    const qsizetype first = text().indexOf('\n');
+    return first < 0 ? QString() : text().mid(first + 1);
 }
 
 void TicketCellButton::set_fixed_cell_size(QSize size) {
@@ -418,6 +452,18 @@ void FateBackdrop::draw(QPainter& p) const {
 
 PictureLayer::PictureLayer(std::string texture, QWidget* parent) : QWidget(parent), texture_(std::move(texture)) {
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    const std::size_t dot = texture_.rfind(".png");
+    if (dot != std::string::npos) wide_texture_ = texture_.substr(0, dot) + "_wide" + texture_.substr(dot);
+}
+
+QRectF PictureLayer::portrait_rect(QSize layer) {
+    // Cover the column: as wide as the column and as tall as the layer,
+    // whichever asks for more, so a window taller than the column's shape
+    // loses a little of the painting's sides rather than stretch it.
+    const QRectF column(column_rect(layer));
+    const double k = std::max(column.width() / kColumnWidth, layer.height() / double(kColumnHeight));
+    const QSizeF size(kColumnWidth * k, kColumnHeight * k);
+    return QRectF(QPointF(column.center().x() - size.width() / 2, 0), size);
 }
 
 void PictureLayer::set_tint(const colors::Rgba& tint) {
@@ -428,16 +474,140 @@ void PictureLayer::set_tint(const colors::Rgba& tint) {
 }
 
 void PictureLayer::paintEvent(QPaintEvent* e) {
-    const qreal dpr = devicePixelRatioF();
-    const QSize wanted = size() * dpr;
-    if (scaled_.size() != wanted) {
-        const QPixmap& pix = SkinCache::instance().tinted(texture_, tint_);
-        if (pix.isNull()) return;  // the backdrop beneath still shows
-        scaled_ = pix.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        scaled_.setDevicePixelRatio(dpr);
-    }
     QPainter p(this);
-    p.drawPixmap(e->rect(), scaled_, QRectF(QPointF(e->rect().topLeft()) * dpr, QSizeF(e->rect().size()) * dpr));
+    // Made at the density the page is shown at, so the painting is resampled
+    // once, from its own pixels straight to the screen's.
+    const QTransform t = p.deviceTransform();
+    const double density = t.type() <= QTransform::TxScale ? std::clamp(t.m11(), 0.25, 8.0) : devicePixelRatioF();
+    const QSize wanted = (QSizeF(size()) * density).toSize();
+    if (scaled_.size() != wanted || scaled_density_ != density) draw_painting(density);
+    if (scaled_.isNull()) return;  // the backdrop beneath still shows
+    p.drawPixmap(QRectF(e->rect()), scaled_,
+                 QRectF(QPointF(e->rect().topLeft()) * density, QSizeF(e->rect().size()) * density));
+}
+
+void PictureLayer::draw_painting(double density) {
+    scaled_ = QPixmap();
+    scaled_density_ = density;
+    drawn_from_.clear();
+    SkinCache& cache = SkinCache::instance();
+    // Up to one and a half screen pixels per unit the copy drawn at one pixel
+    // per unit serves; the painting is soft, and the 2x copy of the wide one
+    // would hold four times the memory for little to see.
+    const double pick = density > 1.5 ? 2.0 : 1.0;
+    const QPixmap* pix = nullptr;
+    bool wide = false;
+    for (const std::string& path : {wide_texture_, texture_}) {
+        if (path.empty()) continue;
+        const std::string source = cache.source_for(path, pick);
+        const QPixmap& candidate = cache.tinted(source, tint_);
+        if (candidate.isNull()) continue;
+        pix = &candidate;
+        wide = path == wide_texture_;
+        drawn_from_ = source;
+        break;
+    }
+    if (pix == nullptr || width() <= 0 || height() <= 0) return;
+    scaled_ = QPixmap((QSizeF(size()) * density).toSize());
+    scaled_.fill(Qt::transparent);
+    // Whatever its width, the painting is as tall as the portrait and centred on it.
+    const QRectF portrait = portrait_rect(size());
+    const double w = portrait.height() * pix->width() / std::max(1, pix->height());
+    const QRectF target(portrait.center().x() - w / 2, portrait.top(), w, portrait.height());
+    QPainter p(&scaled_);
+    p.scale(density, density);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawPixmap(target, *pix, QRectF(pix->rect()));
+    if (wide) {
+        // A window wider still sees the wide painting's ends melt into the
+        // backdrop rather than stop at an edge.
+        const double band = 0.06 * target.width();
+        for (const bool left : {true, false}) {
+            const QRectF r = left ? QRectF(target.left(), target.top(), band, target.height())
+                                  : QRectF(target.right() - band, target.top(), band, target.height());
+            QLinearGradient fade(left ? r.topLeft() : r.topRight(), left ? r.topRight() : r.topLeft());
+            fade.setColorAt(0, QColor(0, 0, 0, 0));
+            fade.setColorAt(1, QColor(0, 0, 0, 255));
+            p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            p.fillRect(r, fade);
+        }
+    }
+    p.end();
+    scaled_.setDevicePixelRatio(density);
+}
+
+// ---- ScrollCue --------------------------------------------------------------------
+
+ScrollCue::ScrollCue(QAbstractScrollArea* area) : QWidget(area->viewport()), area_(area) {
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    setFocusPolicy(Qt::NoFocus);
+    area->viewport()->installEventFilter(this);
+    QScrollBar* bar = area->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, &ScrollCue::follow);
+    connect(bar, &QScrollBar::rangeChanged, this, &ScrollCue::follow);
+    follow();
+}
+
+bool ScrollCue::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == area_->viewport() && event->type() == QEvent::Resize) follow();
+    return QWidget::eventFilter(watched, event);
+}
+
+QRect ScrollCue::bar_rect() const {
+    const int track = std::max(0, height() - 8);
+    const int whole = track + maximum_;
+    const int length = maximum_ > 0 ? std::max(24, track * track / std::max(1, whole)) : track;
+    const int top = 4 + (maximum_ > 0 ? (track - length) * value_ / maximum_ : 0);
+    return QRect(width() - 6, top, 3, length);
+}
+
+void ScrollCue::follow() {
+    QWidget* view = area_->viewport();
+    const QScrollBar* bar = area_->verticalScrollBar();
+    const bool moved = geometry() != view->rect();
+    if (moved) setGeometry(view->rect());
+    const bool above = more_above();
+    const bool below = more_below();
+    const QRect old_bar = bar_rect();
+    value_ = bar->value();
+    maximum_ = bar->maximum();
+    const bool shown = maximum_ > 0;
+    if (shown != isVisibleTo(view)) {
+        setVisible(shown);
+        if (shown) raise();
+        return;
+    }
+    if (!shown || moved) return;  // a move repaints it whole
+    QRegion changed = old_bar.adjusted(-1, -1, 1, 1) | bar_rect().adjusted(-1, -1, 1, 1);
+    if (above != more_above()) changed += QRect(0, 0, width(), kFadeAbove);
+    if (below != more_below()) changed += QRect(0, height() - kFadeBelow, width(), kFadeBelow);
+    update(changed);
+}
+
+void ScrollCue::paintEvent(QPaintEvent*) {
+    if (maximum_ <= 0) return;
+    QPainter p(this);
+    // The backdrop's own dark, so the faded edge reads as the page going on
+    // under the window's edge, not as a panel.
+    const QColor dark(0x10, 0x0d, 0x13);
+    const auto fade = [&](QRect band, bool down) {
+        QLinearGradient g(band.topLeft(), band.bottomLeft());
+        QColor clear = dark;
+        clear.setAlpha(0);
+        QColor deep = dark;
+        deep.setAlpha(230);
+        g.setColorAt(0, down ? clear : deep);
+        g.setColorAt(1, down ? deep : clear);
+        p.fillRect(band, g);
+    };
+    if (more_above()) fade(QRect(0, 0, width(), kFadeAbove), false);
+    if (more_below()) fade(QRect(0, height() - kFadeBelow, width(), kFadeBelow), true);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xd0, 0xaa, 0x5a, 40));
+    p.drawRoundedRect(QRectF(width() - 6, 4, 3, std::max(0, height() - 8)), 1.5, 1.5);
+    p.setBrush(QColor(0xd0, 0xaa, 0x5a, 150));
+    p.drawRoundedRect(QRectF(bar_rect()), 1.5, 1.5);
 }
 
 // ---- StyledPanel -------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // refresh only swaps data and repaints.
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QFrame>
 #include <QPixmap>
 #include <QPointF>
@@ -13,6 +14,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "app/page_view.h"
 #include "core/ui/colors.h"
 
 namespace cindermoth::app {
@@ -30,6 +32,12 @@ public:
     explicit SkinButton(QWidget* parent = nullptr);
     void set_look(const colors::ButtonLook& look);
     const colors::ButtonLook& look() const { return look_; }
+    // The smallest font the caption is drawn in, in interface units: the
+    // look's own size when it is below, and the least the caption shrinks to
+    // when it is too long. The page raises it where its scale would draw
+    // small type too small to read.
+    void set_text_floor(int units);
+    int text_floor() const { return text_floor_; }
     // Which of the four states paints now.
     colors::ButtonState visual_state() const;
     QSize sizeHint() const override;
@@ -57,9 +65,14 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
+    // A shorter caption in the game's words for when this one cannot stand
+    // whole at the floor; empty for none.
+    virtual QString shorter_caption() const { return {}; }
 
 private:
+    void apply_font_size();
     colors::ButtonLook look_;
+    int text_floor_ = kTextFloorUnits;
     bool hovered_ = false;
     bool wrap_ = false;
     QStringList painted_lines_;
@@ -80,6 +93,9 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // A peeked cell's skin, its scratched window, already says it is peeked:
+    // when the glimpse cannot stand whole, the face alone does.
+    QString shorter_caption() const override;
 
 private:
     QSize fixed_size_{124, 88};
@@ -153,21 +169,64 @@ private:
     QPixmap cache_;
 };
 
-// A full-screen picture scaled to fill, multiplied by a tint; passes input through.
+// A full-screen painting multiplied by a tint; passes input through. The
+// painting keeps its own shape at every window size: the portrait covers the
+// page's column (all of it at the column's proportions), and the painting's
+// wide copy ("x_wide.png"), whose middle is the portrait, goes on with the
+// scene beside the column; past its own ends it fades into the backdrop. With
+// no wide copy the portrait alone stands over the column.
 class PictureLayer : public QWidget {
     Q_OBJECT
 public:
     PictureLayer(std::string texture, QWidget* parent = nullptr);
     void set_tint(const colors::Rgba& tint);
+    const colors::Rgba& tint() const { return tint_; }
+    // Where the portrait lies in a layer of this size, in interface units.
+    static QRectF portrait_rect(QSize layer);
+    // The picture file the last paint was made from (empty before the first).
+    const std::string& drawn_from() const { return drawn_from_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void draw_painting(double density);
+
     std::string texture_;
+    std::string wide_texture_;
     colors::Rgba tint_{1, 1, 1, 1};
-    // The tinted picture scaled to the current size, made once per size and tint.
+    // The tinted painting at the current size in screen pixels, made once per
+    // size, density and tint.
     QPixmap scaled_;
+    double scaled_density_ = 0;
+    std::string drawn_from_;
+};
+
+// What a player sees of a page that goes on past its view, since the page
+// scrolls by dragging and shows no scroll bar: the content fades out at an
+// edge it goes on beyond, and a slim bar at the side tells how much there is
+// and where the view stands. Passes input through; hidden while all fits.
+class ScrollCue : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScrollCue(QAbstractScrollArea* area);
+    bool more_above() const { return value_ > 0; }
+    bool more_below() const { return value_ < maximum_; }
+    static constexpr int kFadeBelow = 40;
+    static constexpr int kFadeAbove = 24;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Stays over the viewport and repaints only the parts it draws.
+    void follow();
+    QRect bar_rect() const;
+
+    QAbstractScrollArea* area_;
+    int value_ = 0;
+    int maximum_ = 0;
 };
 
 // A container painted with a style box (flat or picture); its layout's margins

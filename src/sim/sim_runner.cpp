@@ -277,7 +277,7 @@ ParsedArgs parse_args(const std::vector<std::string>& args) {
         }
         // Two values for one option leave the run in doubt: neither is taken.
         if (std::find(given.begin(), given.end(), name) != given.end()) {
-            parsed.error = name + " 只能给一次";
+            parsed.error = name + " 只能指定一次";
             return parsed;
         }
         given.push_back(name);
@@ -292,7 +292,7 @@ ParsedArgs parse_args(const std::vector<std::string>& args) {
             uint64_t seed = 0;
             const Number read = read_number(value, seed);
             if (read == Number::TooLarge) {
-                parsed.error = "种子太大，最大是18446744073709551615：" + value;
+                parsed.error = "种子太大：" + value + "（最大为18446744073709551615）";
                 return parsed;
             }
             if (read != Number::Ok) {

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "app/data_folder.h"
@@ -68,10 +69,41 @@ protected:
     void expect_in_view(QWidget* part, const std::string& where) {
         for (const std::string& fault : outside_view(*window, part)) ADD_FAILURE() << where << ": " << fault;
     }
+    // A first start on the 1366x768 laptop screen: no kept state, so the
+    // largest portrait that fits.
+    void open_on_laptop() {
+        QScreen* laptop = nullptr;
+        for (QScreen* screen : QGuiApplication::screens()) {
+            if (screen->size() == QSize(1366, 768)) laptop = screen;
+        }
+        ASSERT_NE(laptop, nullptr) << "the test desk has no laptop screen";
+        window->hide();
+        window->windowHandle()->setScreen(laptop);
+        window->show_as_last_left();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        settle();
+        EXPECT_TRUE(laptop->availableGeometry().contains(window->frameGeometry()))
+            << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+            << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+        EXPECT_GE(window->height(), laptop->availableGeometry().height() - 60) << "as tall as the screen allows";
+    }
+    // Every cell revealed and the ticket settled: the rest screen.
+    void settle_the_round() {
+        for (int i = 0; i < game()._active_cell_count(); ++i) {
+            if (window->cell(i)->isEnabled()) click(window->cell(i));
+            close_overlays();
+        }
+        for (int press = 0; press < 10 && !game().shop_active && window->collect_button()->isEnabled(); ++press) {
+            click(window->collect_button());
+            close_overlays();
+        }
+        ASSERT_TRUE(game().shop_active);
+    }
 };
 
 // The menu's notes never run under the paper charms that hang at the menu
-// picture's edges, at the window's own size and at a wide one.
+// picture's edges, at the window's own size and at a wide one, where the
+// picture keeps its shape over the column.
 TEST_F(DesktopWalk, MenuTextStaysClearOfTheHangingCharms) {
     const char* screens[] = {"_show_menu", "_show_start_game_menu", "_show_meta_upgrade_menu",
                              "_show_character_growth_menu", "_show_settings_menu"};
@@ -80,16 +112,18 @@ TEST_F(DesktopWalk, MenuTextStaysClearOfTheHangingCharms) {
         for (const char* screen : screens) {
             go(Action::of(screen));
             QWidget* root = window->screen_root();
-            const double w = root->width();
+            const QRectF picture = PictureLayer::portrait_rect(root->size());
             for (QLabel* l : window->menu_options()->findChildren<QLabel*>()) {
                 if (!l->isVisible() || l->text().isEmpty()) continue;
                 const QRect lines = l->fontMetrics().boundingRect(l->contentsRect(), static_cast<int>(l->alignment()) |
                                                                       (l->wordWrap() ? Qt::TextWordWrap : 0),
                                                                   l->text());
                 const QRect at(l->mapTo(root, lines.topLeft()), lines.size());
-                if (at.top() > skins::kMenuCharmsFoot * root->height()) continue;
-                EXPECT_GE(at.left(), skins::kMenuClearLeft * w) << screen << ": " << l->text().toStdString();
-                EXPECT_LE(at.right(), skins::kMenuClearRight * w) << screen << ": " << l->text().toStdString();
+                if (at.top() > picture.top() + skins::kMenuCharmsFoot * picture.height()) continue;
+                EXPECT_GE(at.left(), picture.left() + skins::kMenuClearLeft * picture.width())
+                    << screen << ": " << l->text().toStdString();
+                EXPECT_LE(at.right(), picture.left() + skins::kMenuClearRight * picture.width())
+                    << screen << ": " << l->text().toStdString();
             }
         }
     }
@@ -103,31 +137,14 @@ TEST_F(DesktopWalk, OnALaptopTheWholeTableAndTheRestsFirstScreenAreInView) {
         if (screen->size() == QSize(1366, 768)) laptop = screen;
     }
     ASSERT_NE(laptop, nullptr) << "the test desk has no laptop screen";
-    // A first start there: no kept state, so the largest portrait that fits.
-    window->hide();
-    window->windowHandle()->setScreen(laptop);
-    window->show_as_last_left();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    settle();
-    EXPECT_TRUE(laptop->availableGeometry().contains(window->frameGeometry()))
-        << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
-        << window->frameGeometry().width() << "x" << window->frameGeometry().height();
-    EXPECT_GE(window->height(), laptop->availableGeometry().height() - 60) << "as tall as the screen allows";
+    open_on_laptop();
     EXPECT_NEAR(window->width() * double(kColumnHeight) / kColumnWidth, window->height(), 2.0);
     reach_first_ticket();
     Stop("laptop_table");
     expect_in_view(window->game_root(), "table");
     EXPECT_LT(window->page_view()->scale(), 1.0);
     EXPECT_EQ(window->page_scroll()->verticalScrollBar()->maximum(), 0) << "the table should not need scrolling";
-    for (int i = 0; i < game()._active_cell_count(); ++i) {
-        if (window->cell(i)->isEnabled()) click(window->cell(i));
-        close_overlays();
-    }
-    while (!game().shop_active && window->collect_button()->isEnabled()) {
-        click(window->collect_button());
-        close_overlays();
-    }
-    ASSERT_TRUE(game().shop_active);
+    settle_the_round();
     Stop("laptop_rest");
     // The rest screen may scroll; what its first screenful shows is whole.
     const QRectF shown = global_rect(window->page_scroll()->viewport());
@@ -137,6 +154,149 @@ TEST_F(DesktopWalk, OnALaptopTheWholeTableAndTheRestsFirstScreenAreInView) {
         if (!br.intersects(shown)) continue;
         EXPECT_GE(br.left(), shown.left() - 1) << b->text().toStdString();
         EXPECT_LE(br.right(), shown.right() + 1) << b->text().toStdString();
+    }
+}
+
+// A rest screen longer than the laptop's window: the door and the log lie
+// below the fold, and the page shows that it goes on (its foot fades out, a
+// slim bar stands at its side) until it is scrolled to its end, where the
+// door is whole.
+TEST_F(DesktopWalk, OnALaptopALongRestScreenShowsThatItGoesOn) {
+    open_on_laptop();
+    struct Case {
+        const char* name;
+        void (*start)(ScratchGame&);
+        const char* entry;  // an entry that makes the screen long
+    } cases[] = {{"layer_contract", [](ScratchGame& g) { g.round_index = 5; }, "命契夹层"},
+                 {"runes", [](ScratchGame& g) { g._start_poker_stage(); }, nullptr},
+                 {"tiles", [](ScratchGame& g) { g._start_mahjong_stage(); }, nullptr}};
+    reach_first_ticket();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (game().shop_active) {
+            go(Action::of("_show_menu"));
+            reach_first_ticket();
+        }
+        c.start(game());
+        poke();
+        close_overlays();
+        settle_the_round();
+        if (c.entry != nullptr) ASSERT_NE(button(c.entry), nullptr) << "no " << c.entry << " on the rest screen";
+        QScrollBar* bar = window->page_scroll()->verticalScrollBar();
+        bar->setValue(0);
+        settle();
+        Stop(std::string("laptop_rest_") + c.name);
+        ScrollCue* cue = window->page_scroll_cue();
+        const QRectF shown = global_rect(window->page_scroll()->viewport());
+        const QRectF door = global_rect(window->new_game_button());
+        if (shown.adjusted(-1, -1, 1, 1).contains(door)) {
+            EXPECT_FALSE(cue->isVisible() && cue->more_below()) << "a cue with the door in view";
+            continue;
+        }
+        ASSERT_TRUE(cue->isVisible()) << "the door is cut and nothing shows the page goes on";
+        EXPECT_TRUE(cue->more_below());
+        EXPECT_FALSE(cue->more_above());
+        // It lies over the whole view and darkens its foot, whatever the page shows there.
+        EXPECT_EQ(global_rect(cue), shown);
+        QImage paper(cue->size(), QImage::Format_ARGB32_Premultiplied);
+        paper.fill(Qt::white);
+        {
+            QPainter p(&paper);
+            cue->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+        }
+        EXPECT_LT(qGray(paper.pixel(paper.width() / 2, paper.height() - 2)), 80) << "the foot does not fade";
+        EXPECT_EQ(qGray(paper.pixel(paper.width() / 2, paper.height() / 2)), 255) << "the cue covers the page";
+        // At the end of the page the door is whole and the foot clear.
+        bar->setValue(bar->maximum());
+        settle();
+        const QRectF end_view = global_rect(window->page_scroll()->viewport());
+        EXPECT_TRUE(end_view.adjusted(-1, -1, 1, 1).contains(global_rect(window->new_game_button())));
+        EXPECT_FALSE(cue->more_below());
+        EXPECT_TRUE(cue->more_above());
+        bar->setValue(0);
+    }
+}
+
+// How tall a caption's ink stands per line, in the button's own pixels: the
+// rows where it differs from the same button painted without its caption,
+// its one-pixel shadow left out, shared among its painted lines. Han type
+// fills its em, so this is about the size the caption is set in.
+double caption_ink_per_line(SkinButton* b) {
+    const QRect ink = caption_ink(b);
+    (void)b->grab();  // the lines of a paint with the caption
+    const qsizetype lines = std::max<qsizetype>(1, b->painted_lines().size());
+    return (ink.height() - b->look().shadow_offset_y) / double(lines);
+}
+
+// On a 1366x768 laptop's window and at the smallest window the game allows,
+// every text is drawn at a readable size on screen: the merchant's button on
+// the special row and the peeked rune and tile cells too, whose captions are
+// the longest for their room. None is cut.
+TEST_F(DesktopWalk, TextsStayReadableOnALaptopAndAtTheSmallestWindow) {
+    const auto hidden_cell = [&] {
+        for (int i = 0; i < game()._active_cell_count(); ++i) {
+            if (!game()._cell_revealed(i)) return i;
+        }
+        return -1;
+    };
+    // A hidden cell of a table of the mode peeked at, as the peeking talents do.
+    const auto peek_at = [&](void (ScratchGame::*start_table)()) {
+        return [&, start_table]() -> SkinButton* {
+            (game().*start_table)();
+            poke();
+            close_overlays();
+            const int i = hidden_cell();
+            if (i < 0) return nullptr;
+            game().peeked_cells[static_cast<std::size_t>(i)] = true;
+            game()._update_cells();
+            poke();
+            return window->cell(i);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<SkinButton*()> reach;
+        const char* lead;  // what the caption's first line says
+    } cases[] = {
+        {"bargain",
+         [&]() -> SkinButton* {
+             click(window->cell(0));
+             close_overlays();
+             click(window->collect_button());  // the merchant's first offer
+             close_overlays();
+             for (SkinButton* b : window->special_options()->findChildren<SkinButton*>()) {
+                 if (b->isVisible() && b->text() == "陆铁算盘讲价") return b;
+             }
+             return nullptr;
+         },
+         "陆铁算盘"},
+        {"rune_peek", peek_at(&ScratchGame::_start_poker_stage), nullptr},
+        {"tile_peek", peek_at(&ScratchGame::_start_mahjong_stage), nullptr},
+    };
+    for (const QSize size : {laptop_page_size(), minimum_page_area()}) {
+        resize_to(size);
+        const double s = window->page_view()->scale();
+        go(Action::of("_show_menu"));
+        reach_first_ticket();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            SkinButton* b = c.reach();
+            ASSERT_NE(b, nullptr);
+            Stop("readable_" + std::string(c.name) + "_" + std::to_string(size.width()));
+            const double ink = caption_ink_per_line(b);
+            ASSERT_FALSE(b->painted_lines().isEmpty());
+            for (const QString& line : b->painted_lines()) EXPECT_FALSE(line.contains(QChar(0x2026))) << "cut";
+            if (c.lead != nullptr) EXPECT_TRUE(b->painted_lines().front().startsWith(c.lead));
+            EXPECT_GE(ink * s, kReadablePixels) << b->painted_lines().join("/").toStdString() << ": " << ink
+                                                 << " units a line at a scale of " << s;
+            // And every text on the page is set at a readable size.
+            for (QWidget* w : window->page_scroll()->findChildren<QWidget*>()) {
+                const bool text = (qobject_cast<QLabel*>(w) != nullptr && !static_cast<QLabel*>(w)->text().isEmpty()) ||
+                                  (qobject_cast<SkinButton*>(w) != nullptr && !static_cast<SkinButton*>(w)->text().isEmpty());
+                if (!text || !w->isVisible()) continue;
+                EXPECT_GE(w->font().pixelSize() * s, kReadablePixels - 1e-6) << w->metaObject()->className();
+            }
+        }
     }
 }
 
@@ -163,6 +323,109 @@ TEST_F(DesktopWalk, AtFullHdThePageScalesToTheHeight) {
     EXPECT_NEAR(board.center().x() - origin.x(), 960, 2.0);
     EXPECT_NEAR(board.width(), 520 * 1.125, 2.0);
     expect_in_view(window->game_root(), "full hd table");
+}
+
+// Full screen on a landscape screen: each painting keeps its own shape (the
+// moon stays round), the column shows the whole portrait as it does at the
+// column's own size, and the picture runs on past the column's edges with no
+// seam there. In a window taller than the column it keeps its shape too.
+TEST_F(DesktopWalk, WideOrTallThePaintingsKeepTheirShapeAndMeetTheColumnWithoutASeam) {
+    QTest::keyClick(window.get(), Qt::Key_F11);
+    settle();
+    ASSERT_EQ(window->size(), QSize(1920, 1080));
+    const double s = window->page_view()->scale();
+    const auto luma = [](const QImage& img, int x, int y) { return qGray(img.pixel(x, y)); };
+    // A painting alone, drawn at the page's scale.
+    const auto painting_alone = [&](PictureLayer* layer) {
+        QImage alone(window->size(), QImage::Format_ARGB32_Premultiplied);
+        alone.fill(Qt::black);
+        QPainter p(&alone);
+        p.scale(window->page_view()->scale(), window->page_view()->scale());
+        layer->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+        return alone;
+    };
+    // The menu's moon: a disc as wide as it is high, of the painting's size.
+    const auto expect_round_moon = [&](const QImage& alone, const QRectF& shown) {
+        const QPoint moon((shown.left() + 0.66 * shown.width()), (shown.top() + 0.205 * shown.height()));
+        const int bright = luma(alone, moon.x(), moon.y());
+        const auto reach = [&](int dx, int dy) {
+            int n = 0;
+            while (n < 600 && luma(alone, moon.x() + dx * n, moon.y() + dy * n) > bright / 2) ++n;
+            return n;
+        };
+        const double across = reach(1, 0) + reach(-1, 0);
+        const double down = reach(0, 1) + reach(0, -1);
+        EXPECT_NEAR(across / down, 1.0, 0.05) << across << " x " << down;
+        EXPECT_NEAR(down, 150.0 / skins::kBackgroundHeightPx * shown.height() * 2, 8.0);
+    };
+    struct Case {
+        const char* name;
+        PictureLayer* layer;
+        const char* portrait;
+        int seam_reach;  // pixels either side of an edge clear of the page's own panels
+    } cases[] = {{"menu", window->menu_painting(), colors::FATE_MENU_BG, 14},
+                 {"table", window->table_painting(), colors::FATE_TABLE_BG, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.layer == window->table_painting()) reach_first_ticket();
+        Stop(std::string("wide_") + c.name);
+        ASSERT_TRUE(c.layer->isVisible());
+        const QSize root = window->screen_root()->size();
+        const QImage alone = painting_alone(c.layer);
+        EXPECT_NE(c.layer->drawn_from().find("_wide"), std::string::npos) << c.layer->drawn_from();
+        const QRectF portrait = PictureLayer::portrait_rect(root);
+        const QRectF shown(portrait.topLeft() * s, portrait.size() * s);
+        EXPECT_NEAR(shown.height(), 1080, 2.0);
+        // Inside the column: the portrait at its own shape, pixel for pixel.
+        QImage expected(alone.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::black);
+        {
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            const QPixmap& pic =
+                SkinCache::instance().tinted(SkinCache::one_times_path(c.portrait), c.layer->tint());
+            ASSERT_FALSE(pic.isNull());
+            p.drawPixmap(shown, pic, QRectF(pic.rect()));
+        }
+        double off = 0;
+        int samples = 0;
+        for (int y = 4; y < alone.height() - 4; y += 7) {
+            for (int x = static_cast<int>(shown.left()) + 4; x < shown.right() - 4; x += 7) {
+                off += std::abs(luma(alone, x, y) - luma(expected, x, y));
+                ++samples;
+            }
+        }
+        EXPECT_LT(off / samples, 2.0) << "the column does not show the portrait as it is";
+        if (c.layer == window->menu_painting()) {
+            expect_round_moon(alone, shown);
+        }
+        // At both edges of the column, on the window as the player sees it:
+        // no step between neighbouring pixel columns that runs down the screen.
+        const QImage screen = window->grab().toImage();
+        const QRect column = column_rect(root);
+        for (const double edge : {column.left() * s, (column.right() + 1) * s}) {
+            double worst = 0;
+            for (int x = static_cast<int>(edge) - c.seam_reach; x < edge + c.seam_reach; ++x) {
+                double step = 0;
+                for (int y = 0; y < screen.height(); ++y) {
+                    step += std::clamp(luma(screen, x + 1, y) - luma(screen, x, y), -12, 12);
+                }
+                worst = std::max(worst, std::abs(step / screen.height()));
+            }
+            EXPECT_LT(worst, 1.0) << "a seam near x = " << edge;
+        }
+    }
+    // A window taller than the column's shape: the painting covers it at its
+    // own shape, a little of its sides beyond the window.
+    QTest::keyClick(window.get(), Qt::Key_F11);
+    settle();
+    resize_to(QSize(420, 1000));
+    go(Action::of("_show_menu"));
+    const QRectF portrait = PictureLayer::portrait_rect(window->screen_root()->size());
+    const double tall = window->page_view()->scale();
+    EXPECT_GT(portrait.width(), window->screen_root()->width());
+    expect_round_moon(painting_alone(window->menu_painting()),
+                      QRectF(portrait.topLeft() * tall, portrait.size() * tall));
 }
 
 // F11 and the settings switch make the same change; the state is kept with
@@ -493,6 +756,50 @@ TEST(DataFolder, TheOldPlaceIsReadOnceIntoAnEmptyFolder) {
     }
     EXPECT_EQ(chosen, fs::path(home.path().toStdString()) / "cindermoth");
     EXPECT_TRUE(fs::is_directory(chosen));
+}
+
+// A save of the old place that is a relative link must reach the same file
+// from its new place, one folder up.
+TEST(DataFolder, AMovedUpLinkStillReachesItsFile) {
+    namespace fs = std::filesystem;
+    QTemporaryDir tmp;
+    const fs::path root = tmp.path().toStdString();
+    const fs::path old_dir = root / "cindermoth" / "cindermoth";
+    fs::create_directories(old_dir);
+    fs::create_directories(root / "synced");
+    std::ofstream(root / "synced" / "progress.cfg") << "synced progress";
+    fs::create_symlink("../../synced/progress.cfg", old_dir / "cindermoth_save.cfg");
+    ASSERT_EQ(adopt_old_saves(root / "cindermoth", old_dir), 1);
+    const fs::path moved = root / "cindermoth" / "cindermoth_save.cfg";
+    EXPECT_TRUE(fs::is_symlink(moved));
+    std::string text;
+    std::getline(std::ifstream(moved), text);
+    EXPECT_EQ(text, "synced progress");
+}
+
+// Picking the folder moves nothing: the old saves come up only for the copy
+// that holds the folder's lock, so a second copy never moves them under the first.
+TEST(DataFolder, OldSavesComeUpOnlyUnderTheLock) {
+    namespace fs = std::filesystem;
+    QTemporaryDir home;
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    const fs::path old_dir = fs::path(home.path().toStdString()) / "cindermoth" / "cindermoth";
+    fs::create_directories(old_dir);
+    std::ofstream(old_dir / "cindermoth_save.cfg") << "old progress";
+    const fs::path dir = choose_data_folder();
+    if (before.isEmpty()) {
+        qunsetenv("XDG_DATA_HOME");
+    } else {
+        qputenv("XDG_DATA_HOME", before);
+    }
+    EXPECT_TRUE(fs::exists(old_dir / "cindermoth_save.cfg"));
+    DataFolderLock lock;
+    EXPECT_EQ(adopt_old_saves(lock, dir), 0);
+    EXPECT_TRUE(fs::exists(old_dir / "cindermoth_save.cfg"));
+    ASSERT_EQ(lock.acquire(dir), DataFolderLock::State::Held);
+    EXPECT_EQ(adopt_old_saves(lock, dir), 1);
+    EXPECT_TRUE(fs::exists(dir / "cindermoth_save.cfg"));
 }
 
 }  // namespace

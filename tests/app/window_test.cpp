@@ -2,6 +2,7 @@
 // driven with QTest clicks through a run start and a few reveals.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include "app/effects.h"
 #include "app/main_window.h"
 #include "app/widgets.h"
+#include "core/save_faults.h"
 #include "screen_check.h"
 
 namespace cindermoth::app {
@@ -199,6 +201,30 @@ TEST_F(WindowTest, BoardFollowsTheModeCellCountAndSize) {
         EXPECT_EQ(window->cell_slot(0)->size(), c.size) << c.mode;
         if (std::string(c.mode) == "mahjong") Shot("mahjong_board");
     }
+}
+
+// A save that fails puts a line above the page, outside what scrolls: it
+// stands on the menu and on the table until a save works again.
+TEST_F(WindowTest, TheSaveNoticeStandsAboveThePageUntilSavingWorks) {
+    QLabel* notice = window->save_notice_label();
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_FALSE(window->page_scroll()->isAncestorOf(notice));
+    int fault = ENOSPC;
+    cindermoth::testing::SaveStepHookGuard disk(
+        [&](SaveStep step) { return step == SaveStep::Write ? fault : 0; });
+    game()._save_progress();
+    window->sync();
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text().toStdString(),
+              ScratchGame::_save_failure_text(std::make_error_code(std::errc::no_space_on_device)));
+    StartRun();
+    EXPECT_TRUE(notice->isVisible());
+    Shot("save_notice");
+    for (const std::string& fault : layout_faults(*window)) ADD_FAILURE() << fault;
+    fault = 0;
+    game()._auto_save_run();
+    window->sync();
+    EXPECT_FALSE(notice->isVisible());
 }
 
 TEST_F(WindowTest, PanelsFollowTheSwitches) {

@@ -71,6 +71,41 @@ TEST(AssetPictures, BackgroundsArePortraitOpaqueAndDetailed) {
     }
 }
 
+// The wide paintings continue the portraits beside the page's column: along the portrait's two edges
+// they show what the portrait shows, or the window would have a seam where the two meet.
+TEST(AssetPictures, WideBackgroundsHoldThePortraitInTheirMiddle) {
+    const struct {
+        const char* portrait;
+        const char* wide;
+    } pairs[] = {{"ui/fate_menu_bg.png", "ui/fate_menu_bg_wide.png"},
+                 {"ui/fate_table_bg.png", "ui/fate_table_bg_wide.png"}};
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.wide);
+        const QImage portrait = load_picture(p.portrait);
+        const QImage wide = load_picture(p.wide);
+        ASSERT_FALSE(wide.isNull()) << "missing or undecodable";
+        EXPECT_EQ(wide.size(), QSize(skins::kBackgroundWidthPx + 2 * skins::kBackgroundWingPx,
+                                     skins::kBackgroundHeightPx));
+        // Per pixel the grain may differ a little; along the edge the picture must agree.
+        int worst = 0;
+        double total = 0;
+        int samples = 0;
+        for (int y = 0; y < portrait.height(); y += 5)
+            for (int x : {0, 1, 2, 3, portrait.width() - 4, portrait.width() - 3, portrait.width() - 2,
+                          portrait.width() - 1}) {
+                const QRgb a = portrait.pixel(x, y);
+                const QRgb b = wide.pixel(x + skins::kBackgroundWingPx, y);
+                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b))});
+                worst = std::max(worst, d);
+                total += d;
+                ++samples;
+            }
+        EXPECT_LE(worst, 8);
+        EXPECT_LE(total / samples, 1.5);
+    }
+}
+
 // The skins must keep the sizes the slice header states, since the front end computes its slices from it.
 TEST(AssetPictures, SkinsMatchTheSliceHeader) {
     const struct {

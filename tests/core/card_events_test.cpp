@@ -405,6 +405,19 @@ TEST_F(CardEvents, FusionKeepsTheHigherCardAsAHighScoreCopyWhateverTheSources) {
         const std::string fused_name = "高分纹" + want.suit + g._poker_rank_text(want.rank);
         EXPECT_NE(jtext(offer, "result").find("压成一张" + fused_name + "放回"), std::string::npos)
             << jtext(offer, "result");
+        // The two sources are spelt out alike, a plain card by suit and rank alone.
+        auto in_full = [&](const Json& card) {
+            const std::string variant = jtext(card, "variant");
+            const std::string face = variant == "gold"         ? "金纹"
+                                     : variant == "ghost"      ? "鬼纹"
+                                     : variant == "high_score" ? "高分纹"
+                                                               : "";
+            return face + jtext(card, "suit") + g._poker_rank_text(jint(card, "rank"));
+        };
+        EXPECT_TRUE(jtext(offer, "result")
+                        .starts_with(in_full(effects["poker_remove_cards"][0]) + "和" +
+                                     in_full(effects["poker_remove_cards"][1]) + "从命匣中取出"))
+            << jtext(offer, "result");
 
         // Taking the offer swaps the two sources for the fused card.
         g._apply_between_round_event_effects(offer);

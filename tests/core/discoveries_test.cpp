@@ -169,8 +169,9 @@ TEST(DiscoveryCatalog, TheSquarePatternMixDropsExactlyTheDeadRewards) {
         {"alley_black_market_tools", {0}}, {"alley_rain_cache", {1}},      {"alley_shadow_lesson", {0}},
         {"alley_fortune_awning", {0}},     {"ledger_tool_inventory", {1}},
     };
+    // Every lucky draw reads alike at the tile table, whether or not its pool lost entries.
     const std::set<std::string> rewritten_pools = {"alley_loaded_chips", "ledger_talent_receipt",
-                                                   "ledger_character_files"};
+                                                   "ledger_character_files", "table_lucky_drawer"};
     for (const char* kind : {"table", "alley", "ledger"}) {
         const std::vector<Json> mix = events::discovery_event_catalog(kind, "mahjong");
         for (const Json& common : events::discovery_event_catalog(kind, "scratch")) {
@@ -190,7 +191,7 @@ TEST(DiscoveryCatalog, TheSquarePatternMixDropsExactlyTheDeadRewards) {
                 for (const Json& entry : jarray(jobject(c, "effects"), "random_upgrade_pool")) {
                     EXPECT_NE(as_text(entry), "last_cut");
                 }
-                if (jtext(c, "result").rfind("随机获得方纹小天赋：", 0) == 0) pool_rewritten = true;
+                if (jtext(c, "result").find("方纹小天赋") != std::string::npos) pool_rewritten = true;
             }
             EXPECT_EQ(pool_rewritten, rewritten_pools.count(id) == 1);
         }
@@ -228,10 +229,10 @@ TEST(MahjongSanitiser, KeepsOnlyRewardsThatWorkAtTheTable) {
          true,
          Json{{"random_upgrade_pool", Json::array({"merchant_hint", "merchant_bonus"})},
               {"random_upgrade_count", 2}},
-         "随机获得方纹小天赋：报价之一。共抽2门，互不重复。"},
-        {"a pool that lost nothing",
-         Json{{"random_upgrade_pool", Json::array({"fire_eye", "mahjong_wan_pack"})}}, true, nullptr,
-         nullptr},
+         "从报价中随机获得两门不同的方纹小天赋。"},
+        {"a pool that lost nothing reads like the others",
+         Json{{"random_upgrade_pool", Json::array({"fire_eye", "mahjong_wan_pack"})}, {"debt_extra", 30}}, true,
+         nullptr, "随机获得方纹小天赋：偷看、方纹之一。契约印+30。"},
         {"a pool of nothing usable", Json{{"random_upgrade_pool", Json::array({"last_cut", "reroll"})}},
          false, nullptr, nullptr},
         {"a safe item", Json{{"item", "peek_lamp"}}, true, nullptr, nullptr},
@@ -622,6 +623,7 @@ TEST_F(Discoveries, LayerContractsOpenOnTheirRoundsOnce) {
     EXPECT_EQ(jtext(event, "id"), "layer_contract_scratch_5");
     EXPECT_EQ(jtext(event, "title"), "命契夹层：第5回合");
     EXPECT_EQ(jint(event, "weight"), 999);
+    EXPECT_NE(jtext(event, "desc").find("临时天赋只在本阶段结束前效力"), std::string::npos);
     EXPECT_TRUE(g.layer_contract_seen_rounds.contains("scratch_5"));
     const Json choices = jarray(event, "choices");
     ASSERT_EQ(choices.size(), 3u);
@@ -685,6 +687,12 @@ TEST_F(Discoveries, EachContractGrantsItsLevelWhereItBelongs) {
         EXPECT_EQ(where.get(grant.id), 1);
         EXPECT_EQ(run.paid_talent_upgrades.get(grant.id), 0) << "a contract is never a bought level";
         EXPECT_FALSE(jtext(offered[text], "result").empty());
+        // The period a contract speaks of is the stage, named as the events name it.
+        for (const char* other : {"本关", "大关"}) {
+            EXPECT_EQ(jtext(offered[text], "result").find(other), std::string::npos) << other;
+            const Json& record = g._upgrade_data(grant.id);
+            EXPECT_EQ(jtext(record, "desc").find(other), std::string::npos) << other;
+        }
         if (std::string(grant.id) == "relic_black_umbrella_badge") {
             EXPECT_EQ(run._loan_limit(), 1300);
             EXPECT_EQ(run.loan_balance, 1300) << "the whole raised limit is borrowed at once";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,8 +16,10 @@
 #include "core/data/major_talents.h"
 #include "core/data/merchants.h"
 #include "core/data/talent_catalogs.h"
-#include "core/platform/utf8.h"
+#include "core/game/run_bounds.h"
 #include "core/game/scratch_game.h"
+#include "core/platform/global_random.h"
+#include "core/platform/utf8.h"
 #include "test_support.h"
 
 namespace cindermoth {
@@ -106,11 +109,132 @@ TEST(EventWording, OneNameForEachThing) {
         {"阶段天赋点", "another name for 临时天赋点"},
         {"关卡天赋点", "another name for 临时天赋点"},
         {"本关结束", "another word for the stage"},
+        {"后悔契约", "the talent is 反悔契约"},
+        {"方块", "the suit is 方片"},
+        {"窥视天赋", "the peek talent is 透视拓印层"},
+        {"慧眼天赋", "the peek talent is 透视拓印层"},
+        {"强力窥视", "the peek talent is 透视拓印层"},
+        {"所有基础", "the base-value talent goes by its name"},
+        {"数字台上", "the digit table is 数字拓印板"},
+        {"方纹桌", "the tile table is 方纹台"},
+        {"青瓦堂", "the tiled house is 方纹屋"},
+        {"共抽", "a draw of several says so in one sentence"},
     };
     for (const std::string& text : every_player_text()) {
         for (const auto& [word, why] : banned) EXPECT_EQ(text.find(word), std::string::npos) << why << ": " << text;
     }
     EXPECT_EQ(jtext(events::loan_shark_event(300), "title"), "黑伞放印人");
+}
+
+// What a player meets at one table: its discoveries and between-round events as
+// the table fits them, its story chapters, and at the digit table the intros.
+std::vector<Json> records_at_table(const std::string& mode) {
+    std::vector<Json> all;
+    for (const char* kind : {"table", "alley", "ledger", "cards"}) {
+        for (const Json& r : events::discovery_event_catalog(kind, mode)) all.push_back(r);
+    }
+    for (const char* character : {"gu_yan", "qin_jiu", "shen_wantang", "luo_banxian"}) {
+        for (const Json& r : events::between_round_event_catalog(character)) {
+            const Json fit = events::sanitize_event_for_mode(r, mode);
+            if (!fit.empty()) all.push_back(fit);
+        }
+        for (int64_t chapter = 1; chapter <= 6; ++chapter)
+            all.push_back(story_text::character_story_event(character, chapter, mode, Json::object(), 0));
+        if (mode == "scratch") {
+            Json intro = Json{{"id", std::string(character) + "_intro"}, {"choices", Json::array()}};
+            for (const Json& c : catalogs::character_intro_choices(character)) intro["choices"].push_back(c);
+            all.push_back(intro);
+        }
+    }
+    return all;
+}
+
+TEST(EventWording, ResultsNameTheTalentTheyGrantAsTheTableDoes) {
+    // One name for each of these in every result that grants it; the base-value
+    // talent goes by the record of the table in play.
+    const std::map<std::string, std::string> names = {
+        {"fire_eye", "透视拓印层+"},        {"regret_contract", "反悔契约"},
+        {"bargain_master", "讲价老手"},     {"reroll", "每回合多一次重拓"},
+        {"poker_red_merge", "红心与方片可以合凑同花"}, {"poker_straight_growth", "顺路复利"},
+    };
+    std::size_t named = 0;
+    for (const std::string mode : {"scratch", "poker", "mahjong"}) {
+        for (const Json& record : records_at_table(mode)) {
+            for (const Json& c : jarray(record, "choices")) {
+                const std::string result = jtext(c, "result");
+                const Json upgrades = jobject(jobject(c, "effects"), "upgrade");  // outlives items()
+                for (const auto& [id, level] : upgrades.items()) {
+                    std::string name = names.contains(id) ? names.at(id) : "";
+                    if (id == "base_value") name = mode == "mahjong" ? "镀金纹面" : "镀金拓印层";
+                    if (name.empty()) continue;
+                    ++named;
+                    EXPECT_NE(result.find(name), std::string::npos)
+                        << mode << " " << jtext(record, "id") << " / " << jtext(c, "text") << ": " << result;
+                }
+            }
+        }
+    }
+    EXPECT_GT(named, 40u);
+}
+
+// Captions that once told the player something the effect does not do.
+TEST(EventWording, CaptionsSayWhatTheEffectDoes) {
+    auto chapter_result = [](const char* character, const char* mode, int64_t chapter, std::size_t choice) {
+        const Json record = story_text::character_story_event(character, chapter, mode, Json::object(), 0);
+        return jtext(jarray(record, "choices").at(choice - 1), "result");
+    };
+    auto drawn = [](const char* kind, const char* id, std::size_t choice) {
+        for (const Json& r : events::discovery_event_catalog(kind, "mahjong")) {
+            if (jtext(r, "id") == id) return jtext(jarray(r, "choices").at(choice - 1), "result");
+        }
+        return std::string("missing ") + id;
+    };
+    const std::vector<Json> items = items::item_catalog();
+    auto stall = [&](const char* mode) {
+        return jtext(merchants::travelling_merchant_event("random", mode, items, 3, 3), "desc");
+    };
+    testing::TempDir dir;
+    ScratchGame g{dir.path()};
+    g.game_mode = "scratch";
+    std::string uniformity;
+    for (uint64_t seed = 1; seed < 400 && uniformity.empty(); ++seed) {
+        seed_global_random(seed);
+        for (const Json& c : g._layer_contract_choices()) {
+            if (jtext(c, "text") == "签下千篇一律") uniformity = jtext(c, "result");
+        }
+    }
+    const char* neighbours = "只计同号，每个数字也算作它两旁的相邻数";
+    const char* cheaper = "休整时的随机天赋便宜一成";
+    const char* red = "红心与方片可以合凑同花";
+    struct Claim {
+        std::string where, text;
+        std::vector<const char*> says, never;
+    };
+    const std::vector<Claim> claims = {
+        {"千篇一律 contract", uniformity, {neighbours}, {"相差不过1"}},
+        {"千篇一律 in 当前天赋", jtext(g._upgrade_data("stage_uniformity"), "desc"), {neighbours}, {}},
+        {"full bag, tile stall", stall("mahjong"), {}, {"背包"}},
+        {"full bag, rune stall", stall("poker"), {"纸上的买卖不占背包"}, {}},
+        {"full bag, digit stall", stall("scratch"), {"你的背包已经满了"}, {}},
+        {"gu_yan_chapter_2 c3", chapter_result("gu_yan", "scratch", 2, 3), {"讲价老手+1", cheaper}, {"抬价"}},
+        {"qin_jiu_chapter_5 c1", chapter_result("qin_jiu", "scratch", 5, 1), {"讲价老手+1", cheaper}, {"抬价"}},
+        {"gu_yan_poker_1 c1", chapter_result("gu_yan", "poker", 1, 1), {red}, {"红色花色"}},
+        {"gu_yan_poker_5 c2", chapter_result("gu_yan", "poker", 5, 2), {red, "已有则不叠加"}, {"红色花色"}},
+        {"qin_jiu_poker_4 c2", chapter_result("qin_jiu", "poker", 4, 2), {red}, {"红色花色"}},
+        {"luo_banxian_chapter_2 c2", chapter_result("luo_banxian", "scratch", 2, 2),
+         {"透视拓印层+1", "每回合多一次重拓"}, {"火眼", "一次重抽"}},
+        {"qin_jiu_chapter_2 c1", chapter_result("qin_jiu", "scratch", 2, 1), {"每回合多一次重拓"}, {"重抽"}},
+        {"ledger_talent_receipt c2", drawn("ledger", "ledger_talent_receipt", 2), {"随机获得两门不同的方纹小天赋"},
+         {"之一"}},
+        {"table_lucky_drawer c1", drawn("table", "table_lucky_drawer", 1), {"随机获得方纹小天赋：", "刻子"},
+         {"小技", "同号"}},
+        {"table_lucky_drawer c2", drawn("table", "table_lucky_drawer", 2), {"随机获得两门不同的方纹小天赋"},
+         {"小技"}},
+    };
+    for (const Claim& c : claims) {
+        for (const char* word : c.says) EXPECT_NE(c.text.find(word), std::string::npos) << c.where << ": " << c.text;
+        for (const char* word : c.never) EXPECT_EQ(c.text.find(word), std::string::npos) << c.where << ": " << c.text;
+    }
 }
 
 TEST(EventWording, ResultsStateTheDebtAndThePointsTheyGive) {
@@ -149,7 +273,7 @@ TEST(EventWording, TileTableDrawsSayWhatTheyCostAndHowManyTheyPick) {
         for (const Json& record : events::discovery_event_catalog(kind, "mahjong")) {
             for (const Json& c : jarray(record, "choices")) {
                 const std::string result = jtext(c, "result");
-                if (result.rfind("随机获得方纹小天赋：", 0) != 0) continue;
+                if (result.find("方纹小天赋") == std::string::npos) continue;
                 ++rewritten;
                 SCOPED_TRACE(jtext(record, "id") + ": " + result);
                 const Json effects = jobject(c, "effects");
@@ -159,9 +283,10 @@ TEST(EventWording, TileTableDrawsSayWhatTheyCostAndHowManyTheyPick) {
                               std::string::npos);
                 }
                 const int64_t picks = jint(effects, "random_upgrade_count", 1);
-                EXPECT_EQ(result.find("共抽") != std::string::npos, picks > 1);
+                // One draw is "one of" the pool; more say how many, in one sentence.
+                EXPECT_EQ(result.find("之一") == std::string::npos, picks > 1);
                 if (picks > 1) {
-                    EXPECT_NE(result.find(utf8::format("共抽%lld门", static_cast<long long>(picks))),
+                    EXPECT_NE(result.find(picks == 2 ? "随机获得两门不同的方纹小天赋" : "门不同的方纹小天赋"),
                               std::string::npos);
                 }
             }
@@ -174,7 +299,7 @@ TEST(EventWording, TileTableDrawsSayWhatTheyCostAndHowManyTheyPick) {
         EXPECT_EQ(jtext(record["choices"][0], "result"),
                   "随机获得方纹小天赋：报价、底分、下回合重拓、对子、顺子、刻子之一。支付40灵印。");
         EXPECT_EQ(jtext(record["choices"][1], "result"),
-                  "随机获得方纹小天赋：报价、底分、下回合重拓、对子、顺子、刻子之一。共抽2门，互不重复；契约印+95。");
+                  "从报价、底分、下回合重拓、对子、顺子、刻子中随机获得两门不同的方纹小天赋；契约印+95。");
     }
 }
 
@@ -359,6 +484,13 @@ TEST(EventCatalog, OnTheSquarePatternTableOnlyDigitOnlyChoicesFallAway) {
 
             const Json fit = events::sanitize_event_for_mode(record, "mahjong");
             Json expected = record;
+            // The base-value talent goes by the tile table's name there.
+            for (Json& c : expected["choices"]) {
+                std::string result = jtext(c, "result");
+                if (const auto at = result.find("镀金拓印层"); at != std::string::npos) {
+                    c["result"] = result.replace(at, std::string("镀金拓印层").size(), "镀金纹面");
+                }
+            }
             for (const Kept& k : changed) {
                 if (id != k.id) continue;
                 Json kept = Json::array();
@@ -372,6 +504,52 @@ TEST(EventCatalog, OnTheSquarePatternTableOnlyDigitOnlyChoicesFallAway) {
             }
         }
     }
+}
+
+// An event read back from a run file has every amount held to a table of
+// what the game's records give. Each record of the game's own passes it
+// unchanged, so a resume never changes what a choice of the game does.
+TEST(EventCatalog, EveryAmountIsOneAResumedEventKeeps) {
+    testing::TempDir dir;
+    seed_global_random(5);
+    std::vector<Json> all = every_record_at_every_table();
+    for (int64_t rank = 0; rank <= 3; ++rank) {
+        for (const bool late : {false, true}) {
+            for (const Json& r : events::difficulty_pressure_event_catalog(rank, late)) all.push_back(r);
+        }
+    }
+    // The chapters again, with every flag a chapter sets and the truth high,
+    // for the branches those open.
+    for (const char* character : {"gu_yan", "qin_jiu", "shen_wantang", "luo_banxian"}) {
+        for (const char* mode : {"scratch", "poker", "mahjong"}) {
+            Json flags = Json::object();
+            for (int64_t chapter = 1; chapter <= 6; ++chapter) {
+                const Json r = story_text::character_story_event(character, chapter, mode, Json::object(), 0);
+                for (const Json& c : jarray(r, "choices")) {
+                    const Json effects = jobject(c, "effects");
+                    if (!jtext(effects, "story_flag").empty()) flags[jtext(effects, "story_flag")] = true;
+                    const Json set = jobject(effects, "story_flags");
+                    for (const auto& [flag, value] : set.items()) flags[flag] = value;
+                }
+            }
+            for (int64_t chapter = 1; chapter <= 6; ++chapter)
+                all.push_back(story_text::character_story_event(character, chapter, mode, flags, 9));
+        }
+    }
+    for (const char* mode : {"scratch", "poker", "mahjong"}) {
+        all.push_back(merchants::travelling_merchant_event("fixed", mode, items::item_catalog(), 3, 3));
+        ScratchGame g{dir.path()};
+        g.game_mode = mode;
+        for (int draw = 0; draw < 8; ++draw) {
+            Json contracts = Json{{"id", "layer_contract"}, {"choices", Json::array()}};
+            for (const Json& c : g._layer_contract_choices()) contracts["choices"].push_back(c);
+            all.push_back(contracts);
+        }
+        if (std::string(mode) == "poker") {
+            for (const Json& r : g._poker_dynamic_card_events()) all.push_back(r);
+        }
+    }
+    for (const Json& r : all) EXPECT_EQ(run_bounds::bounded_event(r), r) << jtext(r, "id");
 }
 
 TEST(EventCatalog, ChoosingMidnightClockAddsARoundEitherWay) {

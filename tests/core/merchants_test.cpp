@@ -204,6 +204,28 @@ TEST_F(Merchants, BoughtOfferLeavesTheStallOpenWithTheRest) {
     EXPECT_FALSE(g._should_keep_event_shop_open(left[left.size() - 1]));  // leaving closes it
 }
 
+// The carry line of every ware, the one just bought and those left, counts
+// the bag as it is after each purchase, not as it was when the stall opened.
+TEST_F(Merchants, CarryLinesCountTheBagAfterEachPurchase) {
+    g.game_mode = "scratch";
+    g.gold = 500;
+    g.between_round_event = g._travelling_merchant_event("random");
+    g.between_round_event_resolved = false;
+    ASSERT_EQ(offered_items(g.between_round_event).size(), 3u);
+    for (const int64_t held : {1, 2}) {
+        const Json ware = g.between_round_event["choices"][0];
+        g._choose_between_round_event(ware);
+        ASSERT_EQ(g._item_inventory_count(), held);
+        const std::string now = utf8::format("最多携带3件；当前%lld件。", static_cast<long long>(held));
+        EXPECT_NE(g.ui.log_label.text.find(now), std::string::npos) << g.ui.log_label.text;
+        for (const Json& c : g.between_round_event["choices"]) {
+            if (!jtext(jobject(c, "effects"), "item").empty()) {
+                EXPECT_TRUE(jtext(c, "result").ends_with(now)) << jtext(c, "result");
+            }
+        }
+    }
+}
+
 // One visit through the presses a player makes: short of gold, then with a
 // loan, then with a full bag, then leaving.
 TEST_F(Merchants, VisitBuysAroundAShortPurseAndAFullBag) {

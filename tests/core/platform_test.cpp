@@ -253,6 +253,15 @@ using testing::TempDir;
 
 std::string read_all(const std::filesystem::path& p) { return read_file(p).value_or("<unreadable>"); }
 
+// What a folder holds, sorted by name.
+std::vector<std::string> names_in(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST(AtomicFile, TwoWritersInOneFolderNeverShareATemporaryFile) {
     TempDir dir;
     const auto path = dir.path() / "save.cfg";
@@ -275,12 +284,28 @@ TEST(AtomicFile, TwoWritersInOneFolderNeverShareATemporaryFile) {
     EXPECT_EQ(read_all(path), "[meta]\npoints=66\n");
     // Both took the file they found as the backup.
     EXPECT_EQ(read_all(backup_path_for(path)), "[meta]\npoints=0\n");
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        left.push_back(entry.path().filename().string());
-    }
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"save.cfg", "save.cfg.bak"}));
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"save.cfg", "save.cfg.bak"}));
+}
+
+// Two writers whose save links lead to one main file: the other one has just
+// made the backup a link to that same file, so the rename of the staged
+// backup over it does nothing and succeeds.
+TEST(AtomicFile, ABackupThatAlreadyIsTheMainFileLeavesNoStagedName) {
+    TempDir dir;
+    const auto path = dir.path() / "save.cfg";
+    ASSERT_TRUE(write_file_atomic(path, "[meta]\npoints=1\n"));
+    bool linked = false;
+    SaveStepHookGuard guard([&](SaveStep step) {
+        if (step == SaveStep::Link && !linked) {
+            linked = true;
+            std::filesystem::create_hard_link(path, backup_path_for(path));
+        }
+        return 0;
+    });
+    ASSERT_TRUE(write_file_atomic(path, "[meta]\npoints=2\n"));
+    EXPECT_EQ(read_all(path), "[meta]\npoints=2\n");
+    EXPECT_EQ(read_all(backup_path_for(path)), "[meta]\npoints=1\n");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"save.cfg", "save.cfg.bak"}));
 }
 
 TEST(AtomicFile, BackupCopyReplacesALinkInsteadOfWritingThroughIt) {
@@ -399,12 +424,15 @@ namespace {
 
 // A second copy of the game, in a child process: it takes the folder's lock,
 // reports what it got through the pipe, then waits to be killed.
-pid_t start_other_copy(const std::filesystem::path& dir, DataFolderLock::State& got) {
+// `as_other` runs first in the child (to become another account).
+pid_t start_other_copy(const std::filesystem::path& dir, DataFolderLock::State& got,
+                       void (*as_other)() = nullptr) {
     int fds[2];
     if (::pipe(fds) != 0) return -1;
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
+        if (as_other) as_other();
         DataFolderLock lock;
         const char state = static_cast<char>(lock.acquire(dir));
         [[maybe_unused]] auto n = ::write(fds[1], &state, 1);
@@ -424,25 +452,33 @@ void kill_copy(pid_t pid) {
     ::waitpid(pid, &status, 0);
 }
 
+// With the system lock, and with the pid file that stands in for it where
+// the file system refuses locks (a killed holder's file is stale).
 TEST(DataFolderLock, OneCopyAtATimeAndACrashedCopyLeavesNoLock) {
-    testing::TempDir dir;
-    DataFolderLock::State other{};
-    const pid_t first = start_other_copy(dir.path(), other);
-    ASSERT_GT(first, 0);
-    EXPECT_EQ(other, DataFolderLock::State::Held);
+    for (const int refusal : {0, ENOLCK}) {
+        testing::TempDir dir;
+        testing::SaveStepHookGuard locks([&](SaveStep step) { return step == SaveStep::Lock ? refusal : 0; });
+        DataFolderLock::State other{};
+        const pid_t first = start_other_copy(dir.path(), other);
+        ASSERT_GT(first, 0);
+        EXPECT_EQ(other, DataFolderLock::State::Held) << refusal;
 
-    DataFolderLock mine;
-    EXPECT_EQ(mine.acquire(dir.path()), DataFolderLock::State::HeldByOther);
-    EXPECT_FALSE(mine.held());
+        DataFolderLock mine;
+        EXPECT_EQ(mine.acquire(dir.path()), DataFolderLock::State::HeldByOther) << refusal;
+        EXPECT_FALSE(mine.held());
 
-    // Killed with the lock held, as a crash would end it: the lock goes with it.
-    kill_copy(first);
-    EXPECT_EQ(mine.acquire(dir.path()), DataFolderLock::State::Held);
+        // Killed with the lock held, as a crash would end it: the lock goes with it.
+        kill_copy(first);
+        EXPECT_EQ(mine.acquire(dir.path()), DataFolderLock::State::Held) << refusal;
 
-    const pid_t second = start_other_copy(dir.path(), other);
-    ASSERT_GT(second, 0);
-    EXPECT_EQ(other, DataFolderLock::State::HeldByOther);
-    kill_copy(second);
+        const pid_t second = start_other_copy(dir.path(), other);
+        ASSERT_GT(second, 0);
+        EXPECT_EQ(other, DataFolderLock::State::HeldByOther) << refusal;
+        kill_copy(second);
+        // A clean quit leaves no pid file behind.
+        mine.release();
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / DataFolderLock::kPidFileName)) << refusal;
+    }
 }
 
 TEST(DataFolderLock, TakingTheLockClearsWhatAKilledSaveLeft) {
@@ -453,6 +489,93 @@ TEST(DataFolderLock, TakingTheLockClearsWhatAKilledSaveLeft) {
     ASSERT_EQ(lock.acquire(dir.path()), DataFolderLock::State::Held);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "cindermoth_save.cfg"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "cindermoth_save.cfg.tmp-99-1-1"));
+}
+
+namespace fs = std::filesystem;
+
+// The second copy belongs to an account that may not write the first one's
+// lock file: as root the child becomes "nobody"; otherwise the file is made
+// read-only, which stops its owner as well.
+TEST(DataFolderLock, AnotherAccountsCopyFindsTheLockHeld) {
+    testing::TempDir dir;
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    DataFolderLock mine;
+    ASSERT_EQ(mine.acquire(dir.path()), DataFolderLock::State::Held);
+    const bool root = ::geteuid() == 0;
+    if (!root) fs::permissions(dir.path() / DataFolderLock::kFileName, fs::perms::owner_read);
+    DataFolderLock::State other{};
+    const pid_t pid = start_other_copy(dir.path(), other, root ? +[] {
+        [[maybe_unused]] int g = ::setgid(65534);
+        [[maybe_unused]] int u = ::setuid(65534);
+    } : nullptr);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(other, DataFolderLock::State::HeldByOther);
+    kill_copy(pid);
+}
+
+// Saves linked into one place, whichever folders the links stand in, are
+// guarded by one lock: the first copy holds it, the second is refused.
+TEST(DataFolderLock, DataFoldersWhoseSavesLinkToOneFileExcludeEachOther) {
+    const struct {
+        const char* name;
+        const char* real;         // the one real save file, under the root
+        const char* links[2][2];  // link, its target as written
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"both link into a synced folder",
+         "synced/cindermoth_run_save.cfg",
+         {{"a/cindermoth_run_save.cfg", "../synced/cindermoth_run_save.cfg"},
+          {"b/cindermoth_run_save.cfg", "../synced/cindermoth_run_save.cfg"}},
+         "a",
+         "b"},
+        {"one links into the other's folder",
+         "b/cindermoth_save.cfg",
+         {{"a/cindermoth_save.cfg", "../b/cindermoth_save.cfg"}, {nullptr, nullptr}},
+         "a",
+         "b"},
+        {"the other way round",
+         "b/cindermoth_save.cfg",
+         {{"a/cindermoth_save.cfg", "../b/cindermoth_save.cfg"}, {nullptr, nullptr}},
+         "b",
+         "a"},
+    };
+    for (const auto& c : cases) {
+        testing::TempDir root;
+        for (const char* folder : {"a", "b", "synced"}) fs::create_directories(root.path() / folder);
+        write_raw(root.path() / c.real, "[meta]\npoints=100\n");
+        for (const auto& link : c.links) {
+            if (link[0]) fs::create_symlink(link[1], root.path() / link[0]);
+        }
+        DataFolderLock::State other{};
+        const pid_t pid = start_other_copy(root.path() / c.first, other);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(other, DataFolderLock::State::Held) << c.name;
+        DataFolderLock mine;
+        EXPECT_EQ(mine.acquire(root.path() / c.second), DataFolderLock::State::HeldByOther) << c.name;
+        kill_copy(pid);
+        EXPECT_EQ(mine.acquire(root.path() / c.second), DataFolderLock::State::Held) << c.name;
+    }
+}
+
+TEST(DataFolderLock, TakingTheLockClearsAKilledSavesTemporariesBesideALinkedTarget) {
+    testing::TempDir root;
+    const fs::path data = root.path() / "data";
+    const fs::path synced = root.path() / "synced";
+    fs::create_directories(data);
+    fs::create_directories(synced);
+    write_raw(synced / "p.cfg", "[meta]\npoints=1\n");
+    fs::create_symlink(synced / "p.cfg", data / "cindermoth_save.cfg");
+    for (const char* name : {"p.cfg.tmp-99-1-1", "p.cfg.bak.tmp-99-1-2", "p.cfg.tmp", "notes.txt.tmp-5",
+                             "other.cfg.tmp-1-1-1"}) {
+        write_raw(synced / name, "[meta]\npoi");
+    }
+    DataFolderLock lock;
+    ASSERT_EQ(lock.acquire(data), DataFolderLock::State::Held);
+    // Only what a save of p.cfg makes goes; the folder's other files stay.
+    EXPECT_EQ(names_in(synced), (std::vector<std::string>{"cindermoth.lock", "notes.txt.tmp-5",
+                                                          "other.cfg.tmp-1-1-1", "p.cfg"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/game/scratch_game.h"
 #include "core/platform/atomic_file.h"
 #include "core/platform/config_file.h"
+#include "core/platform/global_random.h"
 #include "game_fixture.h"
 #include "test_support.h"
 
@@ -971,6 +972,129 @@ TEST(RunFile, ConvertersAcceptAnyValue) {
 
 namespace cindermoth {
 namespace {
+
+// Plain and special cards of the run's deck, counted without dealing it.
+int64_t poker_deck_size(const ScratchGame& g) {
+    int64_t cards = 0;
+    for (const std::string& suit : ScratchGame::POKER_SUITS) {
+        for (int64_t rank = ScratchGame::POKER_RANK_MIN; rank <= ScratchGame::POKER_RANK_MAX; ++rank)
+            cards += g._poker_deck_card_count(rank, suit);
+    }
+    for (const auto& [key, copies] : g.poker_special_card_copies) cards += copies;
+    return cards;
+}
+
+// An event waiting in a hand-made file is outside input: pressing its choice
+// gives no more than an event of the game's own could, and never a deck of
+// millions, a fortune, an endless stage or a free ticket.
+TEST(RunFile, AWaitingEventFromAFileGivesNoMoreThanPlayCan) {
+    const struct Case {
+        const char* what;
+        const char* mode;
+        const char* effects;
+        std::function<void(const ScratchGame&)> check;
+        const char* id = "stall_of_wonders";
+        const char* more = "";  // further lines of the file
+    } cases[] = {
+        {"a trillion copies of one card", "poker",
+         R"({"poker_cards":[{"rank":5,"suit":"黑桃","count":1000000000000}]})",
+         [](const ScratchGame& g) { EXPECT_LE(poker_deck_size(g), 60); }},
+        {"a trillion special cards", "poker",
+         R"({"poker_special_cards":[{"rank":13,"suit":"红心","variant":"gold","count":1000000000000}]})",
+         [](const ScratchGame& g) { EXPECT_LE(poker_deck_size(g), 60); }},
+        {"face cards weighted a hundred million times", "poker",
+         R"({"upgrade":{"poker_face_weight":100000000}})",
+         [](const ScratchGame& g) { EXPECT_LE(poker_deck_size(g), 100); }},
+        {"a million low packs", "poker", R"({"upgrade":{"poker_low_pack":1000000}})",
+         [](const ScratchGame& g) { EXPECT_LE(poker_deck_size(g), 100); }},
+        {"a trillion tiles", "mahjong", R"({"mahjong_cards":[{"tile":5,"count":1000000000000}]})",
+         [](const ScratchGame& g) { EXPECT_LE(g._mahjong_deck_tile_count(5), 8); }},
+        {"a trillion gold", "scratch", R"({"gold":1000000000000})",
+         [](const ScratchGame& g) { EXPECT_LE(g.gold, 100 + 1000); }},
+        {"a trillion rounds", "scratch", R"({"round_limit":1000000000000})",
+         [](const ScratchGame& g) { EXPECT_LE(g.run_round_limit, 25); }},
+        {"a debt of minus a trillion", "scratch", R"({"debt_extra":-1000000000000})",
+         [](const ScratchGame& g) { EXPECT_GE(g.debt_extra, -1000); }},
+        {"a trillion stage points", "scratch", R"({"stage_points":1000000000000})",
+         [](const ScratchGame& g) { EXPECT_LE(g.pending_stage_talent_points, 10); }},
+        {"a loan limit of a trillion borrowed in full", "scratch",
+         R"({"loan_limit_bonus":1000000000000,"borrow_to_limit":1})",
+         [](const ScratchGame& g) { EXPECT_LE(g.loan_balance, 10000); }},
+        {"a trillion lent to the stranger", "scratch", R"({"stranger_loan":1000000000000})",
+         [](const ScratchGame& g) { EXPECT_LE(g.stranger_loan_amount, 1000); }},
+        // The stranger's return pays back twice what he was lent, as the file's loan says.
+        {"the stranger's return claiming a trillion", "scratch",
+         R"({"gold":1000000000000,"stranger_clear":1})",
+         [](const ScratchGame& g) { EXPECT_EQ(g.gold, 100 + 2 * 80); }, "stranger_loan_win",
+         "stranger_loan_active=true\nstranger_loan_amount=80\nstranger_loan_due_round=6\n"},
+        {"a ticket discount past its maximum", "scratch", R"({"stage_upgrade":{"ticket_discount":999}})",
+         [](const ScratchGame& g) {
+             EXPECT_GT(g._ticket_price_for_round(g.round_index + 1), 0);
+             for (const Entry& e : g.ui.shop_options.entries) EXPECT_NE(e.text, "购买下一份命契  0灵印");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ScratchGame g(dir.path());
+        write_text(g.RUN_SAVE_PATH(),
+                   std::string("[run]\nselected_difficulty=\"normal\"\ngame_mode=\"") + c.mode +
+                       "\"\nround_index=6\nrun_round_limit=20\ngold=100\ntalent_intro_seen=true\n"
+                       "fast_story_mode=true\nround_resolved=true\nshop_active=true\n" +
+                       c.more + "between_round_event={\"id\":\"" + c.id +
+                       "\",\"title\":\"怪摊\",\"choices\":["
+                       "{\"text\":\"收下\",\"effects\":" +
+                       c.effects + "}]}\nbetween_round_event_resolved=false\n");
+        g.onboarding_tutorial_done = true;
+        g.rng.set_state(0x5eed);
+        seed_global_random(18);
+        g._continue_saved_game();
+        g._story_popup_skip_text();
+        const Entry* take = nullptr;
+        for (const Entry& e : g.ui.story_popup.actions.entries) {
+            if (e.action.op == "_choose_between_round_event" && take == nullptr) take = &e;
+        }
+        ASSERT_NE(take, nullptr);
+        g.press(take->action);
+        EXPECT_FALSE(g._has_active_between_round_event());
+        c.check(g);
+    }
+}
+
+// Whatever a choice carries, applying it leaves the run as its file would
+// hold it: a resume changes nothing, so the deck, the levels and the ticket
+// price are the ones a loaded run is held to.
+TEST(RunFile, AChoiceNeverTakesARunPastWhatItsFileHolds) {
+    const struct Case {
+        const char* mode;
+        const char* effects;
+    } cases[] = {
+        {"poker", R"({"poker_cards":[{"rank":5,"suit":"黑桃","count":1000000000000}]})"},
+        {"poker",
+         R"({"poker_special_cards":[{"rank":1,"suit":"黑桃","variant":"gold","count":1000000000000}]})"},
+        {"poker", R"({"poker_special_cards":[{"rank":1,"suit":"黑桃","variant":"rainbow"}]})"},
+        {"poker", R"({"poker_remove_cards":[{"rank":2,"suit":"梅花","count":1000000000000}]})"},
+        {"poker", R"({"upgrade":{"poker_face_weight":100000000,"relic_winner_chip":5}})"},
+        {"mahjong", R"({"mahjong_cards":[{"tile":5,"count":1000000000000}]})"},
+        {"mahjong", R"({"mahjong_remove_tiles":[{"tile":5,"count":1000000000000}]})"},
+        {"scratch", R"({"stage_upgrade":{"ticket_discount":999,"stage_operator":4}})"},
+        {"scratch",
+         R"({"round_limit":1000000000000,"stage_points":1000000000000,"next_peek":1000000000000})"},
+        {"scratch", R"({"gold":1000000000000,"stranger_loan":1000000000000})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effects);
+        TempDir dir;
+        ScratchGame live(dir.path());
+        fill_run(live, c.mode);
+        live._apply_between_round_event_effects(Json{{"effects", Json::parse(c.effects)}});
+        write_text(live.RUN_SAVE_PATH(), live._run_save_text());
+        ScratchGame resumed(dir.path());
+        ASSERT_TRUE(resumed._load_run_save());
+        EXPECT_EQ(resumed._run_save_data(), live._run_save_data());
+        EXPECT_GT(live._ticket_price_for_round(live.round_index + 1), 0);
+    }
+}
 
 TEST(RunFile, WhatTheGameWritesReadsBackEvenWithADeepRecord) {
     testing::TempDir dir;

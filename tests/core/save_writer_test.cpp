@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -188,7 +190,7 @@ TEST(SaveWriter, AFailureOnTheWriterThreadReachesThePlayer) {
     g._wait_for_saves();
     EXPECT_GE(notices.load(), 1);
     g._collect_save_outcomes();
-    EXPECT_EQ(g.ui.log_label.text,
+    EXPECT_EQ(g.ui.save_notice_label.text,
               ScratchGame::_save_failure_text(std::make_error_code(std::errc::no_space_on_device)));
     fault = 0;
     g._auto_save_run();
@@ -198,6 +200,57 @@ TEST(SaveWriter, AFailureOnTheWriterThreadReachesThePlayer) {
     ScratchGame restarted(dir.path());
     restarted._load_progress();
     EXPECT_EQ(restarted.meta_points, 66);
+}
+
+// A FIFO put in the run file's place after the game wrote it: looking at it
+// must not wait for a writer to open its other end. It is set aside like any
+// file that is not ours, and the run is saved in its place.
+TEST(SaveWriter, AFifoInPlaceOfTheRunFileDoesNotStopTheWriter) {
+    TempDir dir;
+    ScratchGame g(dir.path());
+    g._start_save_thread();
+    sit_at_table(g);
+    g.gold = 5;
+    g._auto_save_run();
+    g._wait_for_saves();
+    const auto run_file = dir.path() / ScratchGame::RUN_SAVE_FILE_NAME;
+    std::filesystem::remove(run_file);
+    ASSERT_EQ(::mkfifo(run_file.c_str(), 0644), 0);
+    g.gold = 6;
+    auto saved = std::async(std::launch::async, [&] {
+        g._auto_save_run();
+        g._wait_for_saves();
+    });
+    if (saved.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        // A broken build waits in open(); a writer at the other end lets it go.
+        const int fd = ::open(run_file.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+        saved.wait();
+        FAIL() << "the writer waited on the FIFO";
+    }
+    EXPECT_EQ(saved_gold(dir.path()), 6);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(run_file)));
+    auto aside = run_file;
+    aside += ".unreadable-1";
+    EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(aside)));
+}
+
+TEST(SaveWriter, AWriteThatThrowsIsAFailedSaveAndTheThreadGoesOn) {
+    SaveWriter writer(SaveWriter::Mode::Thread);
+    writer.submit(0, []() -> std::error_code { throw std::bad_alloc(); });
+    writer.wait_idle();
+    writer.submit(1, []() -> std::error_code {
+        throw std::filesystem::filesystem_error("save",
+                                                std::make_error_code(std::errc::read_only_file_system));
+    });
+    writer.wait_idle();
+    writer.submit(0, [] { return std::error_code(); });
+    writer.wait_idle();
+    const auto outcomes = writer.take_outcomes();
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_EQ(outcomes[0].error, std::make_error_code(std::errc::not_enough_memory));
+    EXPECT_EQ(outcomes[1].error, std::make_error_code(std::errc::read_only_file_system));
+    EXPECT_FALSE(outcomes[2].error);
 }
 
 // A child plays save points as fast as it can, each raising its gold and its

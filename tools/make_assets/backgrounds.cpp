@@ -1,12 +1,21 @@
 // The two full-screen backgrounds, portrait at 2x (1080 x 1920). The game lays them over its own drawn
 // backdrop with a warm tint and partial alpha, and the menus and the table sit on top, so the middle of
 // each picture stays calm and the detail gathers at the edges.
+//
+// Each is drawn a second time on a canvas wider by a wing on either side, for windows wider than the
+// portrait: the same scene continues (sky, stars, mountains, mist, lacquer and grain), and the middle of
+// the wide canvas is the portrait pixel for pixel, so the window can show the portrait in its column and
+// the wings beside it as one picture. Every position below is in portrait coordinates; the wings lie at
+// x < 0 and x > W, and what is drawn only there has seeds of its own, so the portrait's draws are the same
+// with or without wings.
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "canvas.h"
 #include "drawings.h"
@@ -19,8 +28,13 @@ constexpr int W = skins::kBackgroundWidthPx;
 constexpr int H = skins::kBackgroundHeightPx;
 constexpr double kPi = 3.14159265358979;
 
-void vignette(QImage& img, double strength) {
-    shade(img, [&](double x, double y) {
+// A shading pass in portrait coordinates on a canvas whose portrait starts `wing` pixels in.
+void shade_at(QImage& img, int wing, const std::function<double(double, double)>& factor) {
+    shade(img, [&](double x, double y) { return factor(x - wing, y); });
+}
+
+void vignette(QImage& img, int wing, double strength) {
+    shade_at(img, wing, [&](double x, double y) {
         const double dx = (x - W * 0.5) / (W * 0.62);
         const double dy = (y - H * 0.46) / (H * 0.62);
         const double d = std::sqrt(dx * dx + dy * dy);
@@ -28,11 +42,21 @@ void vignette(QImage& img, double strength) {
     });
 }
 
-void film_grain(QImage& img, uint32_t seed, double amount) {
-    shade(img, [&](double x, double y) {
-        return 1.0 + amount * (hash01(static_cast<int>(x), static_cast<int>(y), seed) - 0.5);
+void film_grain(QImage& img, int wing, uint32_t seed, double amount) {
+    shade_at(img, wing, [&](double x, double y) {
+        return 1.0 + amount * (hash01(static_cast<int>(std::floor(x)), static_cast<int>(y), seed) - 0.5);
     });
 }
+
+// The two wings of a canvas, left then right, in portrait coordinates.
+std::vector<QRectF> wings(int wing, double top, double bottom) {
+    if (wing <= 0) return {};
+    return {QRectF(-wing, top, wing, bottom - top), QRectF(W, top, wing, bottom - top)};
+}
+
+// Scattered detail for the wings at the portrait's own density: `per_portrait` items over the portrait's
+// width become that many per portrait width of wing.
+int wing_count(int per_portrait, int wing) { return static_cast<int>(std::lround(per_portrait * double(wing) / W)); }
 
 void gold_dust(QPainter& p, uint32_t seed, int count, QRectF area, int alpha_max) {
     Rng rng(seed);
@@ -52,16 +76,18 @@ void gold_dust(QPainter& p, uint32_t seed, int count, QRectF area, int alpha_max
 
 // A ridge line for a mountain layer: steep, separate peaks (cubed ridged noise) over a rolling base, the
 // outline of ink-wash mountains.
-QPainterPath ridge(double base_y, double amplitude, double freq, uint32_t seed, double bottom) {
+// The samples run from 10 pixels past the canvas on either side, four apart from x = -10, so a wider
+// canvas only adds samples beyond the portrait's.
+QPainterPath ridge(double base_y, double amplitude, double freq, uint32_t seed, double bottom, int wing) {
     QPainterPath path;
-    path.moveTo(-10, bottom);
-    for (int x = -10; x <= W + 10; x += 4) {
+    path.moveTo(-10 - wing, bottom);
+    for (int x = -10 - wing; x <= W + 10 + wing; x += 4) {
         const double r = 1.0 - std::abs(2.0 * fbm(x * freq, 0.5, seed, 2, 0.35) - 1.0);
         const double peaks = std::pow(r, 3.0);
         const double roll = fbm(x * freq * 3.0, 7.5, seed + 5, 4, 0.5);
         path.lineTo(x, base_y - amplitude * (0.78 * peaks + 0.22 * roll));
     }
-    path.lineTo(W + 10, bottom);
+    path.lineTo(W + 10 + wing, bottom);
     path.closeSubpath();
     return path;
 }
@@ -202,10 +228,13 @@ QPainterPath cloud_scroll(QPointF start, double scale, int curls) {
 
 }  // namespace
 
-QImage draw_menu_background() {
-    QImage img = new_canvas(W, H);
+namespace {
+
+QImage menu_painting(int wing) {
+    QImage img = new_canvas(W + 2 * wing, H);
     {
         QPainter p(&img);
+        p.translate(wing, 0);
         p.setRenderHint(QPainter::Antialiasing);
         // Night sky over lacquer: indigo at the top to red-black at the foot.
         QLinearGradient sky(0, 0, 0, H);
@@ -214,17 +243,33 @@ QImage draw_menu_background() {
         sky.setColorAt(0.58, rgb(0x2a1624));
         sky.setColorAt(0.8, rgb(0x1c0e12));
         sky.setColorAt(1.0, rgb(0x110909));
-        p.fillRect(QRect(0, 0, W, H), sky);
+        p.fillRect(QRect(-wing, 0, W + 2 * wing, H), sky);
 
-        // The star bridge: a band of light arching across the sky, then its stars.
+        // The star bridge: a band of light arching across the sky, then its stars. The portrait shows the
+        // part from 20 to 160 degrees; the wings show the whole half circle down to the mountains, each
+        // drawing kept to its own side of the portrait's edges so the two meet there.
         const QPointF arc_centre(W * 0.5, H * 0.62);
         const double arc_r = W * 0.95;
-        for (int i = 0; i < 6; ++i) {
-            p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(QColor(0xf0, 0xc8, 0x88, 9), 120 - i * 18.0, Qt::SolidLine, Qt::RoundCap));
-            p.drawArc(QRectF(arc_centre.x() - arc_r, arc_centre.y() - arc_r, arc_r * 2, arc_r * 2), 20 * 16,
-                      140 * 16);
+        const QRectF arc_box(arc_centre.x() - arc_r, arc_centre.y() - arc_r, arc_r * 2, arc_r * 2);
+        const auto bridge_band = [&](int from_deg, int span_deg) {
+            for (int i = 0; i < 6; ++i) {
+                p.setBrush(Qt::NoBrush);
+                p.setPen(QPen(QColor(0xf0, 0xc8, 0x88, 9), 120 - i * 18.0, Qt::SolidLine, Qt::RoundCap));
+                p.drawArc(arc_box, from_deg * 16, span_deg * 16);
+            }
+        };
+        if (wing > 0) {
+            p.save();
+            QPainterPath beside;
+            for (const QRectF& r : wings(wing, 0, H)) beside.addRect(r);
+            p.setClipPath(beside);
+            bridge_band(0, 180);
+            p.restore();
+            p.save();
+            p.setClipRect(QRectF(0, 0, W, H));
         }
+        bridge_band(20, 140);
+        if (wing > 0) p.restore();
         Rng rng(101);
         p.setPen(Qt::NoPen);
         for (int i = 0; i < 900; ++i) {
@@ -234,16 +279,33 @@ QImage draw_menu_background() {
             p.setBrush(QColor(0xff, 0xe8, 0xc0, rng.range_int(30, 150)));
             p.drawEllipse(c, rng.range(0.6, 1.8), rng.range(0.6, 1.8));
         }
-        for (int i = 0; i < 320; ++i) {
-            const QPointF c(rng.range(0, W), rng.range(0, H * 0.6));
-            const bool warm = rng.uniform() < 0.4;
-            p.setBrush(warm ? QColor(0xff, 0xdc, 0x9a, rng.range_int(40, 190))
-                            : QColor(0xdc, 0xe4, 0xff, rng.range_int(40, 170)));
-            const double r = rng.range(0.7, 2.2);
-            p.drawEllipse(c, r, r);
+        if (wing > 0) {
+            // The band's stars where it runs down past 20 and 160 degrees, as dense as above them.
+            Rng more(105);
+            for (int i = 0; i < 900 * 40 / 140; ++i) {
+                const double deg = more.range(0, 40);
+                const double ang = (deg < 20 ? deg : 140 + deg) * kPi / 180;
+                const double rr = arc_r + more.gaussish() * 34;
+                const QPointF c(arc_centre.x() + std::cos(ang) * rr, arc_centre.y() - std::sin(ang) * rr);
+                p.setBrush(QColor(0xff, 0xe8, 0xc0, more.range_int(30, 150)));
+                p.drawEllipse(c, more.range(0.6, 1.8), more.range(0.6, 1.8));
+            }
         }
-        for (int i = 0; i < 14; ++i) {
-            const QPointF c(rng.range(40, W - 40), rng.range(40, H * 0.5));
+        const auto sky_star = [&](Rng& r, QRectF area) {
+            const QPointF c(r.range(area.left(), area.right()), r.range(area.top(), area.bottom()));
+            const bool warm = r.uniform() < 0.4;
+            p.setBrush(warm ? QColor(0xff, 0xdc, 0x9a, r.range_int(40, 190))
+                            : QColor(0xdc, 0xe4, 0xff, r.range_int(40, 170)));
+            const double radius = r.range(0.7, 2.2);
+            p.drawEllipse(c, radius, radius);
+        };
+        for (int i = 0; i < 320; ++i) sky_star(rng, QRectF(0, 0, W, H * 0.6));
+        Rng wing_stars(106);
+        for (const QRectF& area : wings(wing, 0, H * 0.6)) {
+            for (int i = 0; i < wing_count(320, wing); ++i) sky_star(wing_stars, area);
+        }
+        const auto bright_star = [&](Rng& rng, QRectF area) {
+            const QPointF c(rng.range(area.left(), area.right()), rng.range(area.top(), area.bottom()));
             const double s = rng.range(7, 15);
             QRadialGradient halo(c, s * 2.2);
             halo.setColorAt(0, QColor(0xff, 0xe6, 0xb0, 90));
@@ -259,6 +321,11 @@ QImage draw_menu_background() {
             star.quadTo(c.x() - w, c.y() + w, c.x() - s, c.y());
             star.quadTo(c.x() - w, c.y() - w, c.x(), c.y() - s);
             p.drawPath(star);
+        };
+        for (int i = 0; i < 14; ++i) bright_star(rng, QRectF(40, 40, W - 80, H * 0.5 - 40));
+        Rng wing_bright(107);
+        for (const QRectF& area : wings(wing, 40, H * 0.5)) {
+            for (int i = 0; i < wing_count(14, wing); ++i) bright_star(wing_bright, area.adjusted(40, 0, -40, 0));
         }
 
         // A paper moon with a soft halo.
@@ -284,7 +351,7 @@ QImage draw_menu_background() {
     // Fibres and shade on the moon's paper.
     {
         const double mx = W * 0.66, my = H * 0.205;
-        shade(img, [&](double x, double y) {
+        shade_at(img, wing, [&](double x, double y) {
             const double d = std::hypot(x - mx, y - my);
             if (d > 151) return 1.0;
             return 1.0 - 0.12 * smoothstep(0.45, 0.75, fbm(x * 0.012, y * 0.012, 102, 5)) +
@@ -293,6 +360,7 @@ QImage draw_menu_background() {
     }
     {
         QPainter p(&img);
+        p.translate(wing, 0);
         p.setRenderHint(QPainter::Antialiasing);
         // Mountains in mist, far to near.
         struct Layer {
@@ -309,13 +377,13 @@ QImage draw_menu_background() {
         auto draw_layer = [&](const Layer& l) {
             p.setPen(Qt::NoPen);
             p.setBrush(l.color);
-            p.drawPath(ridge(l.base, l.amp, l.freq, l.seed, H + 10));
+            p.drawPath(ridge(l.base, l.amp, l.freq, l.seed, H + 10, wing));
             // Mist settling into the valleys in front of the layer.
             QLinearGradient mist(0, l.base - l.amp * 0.3, 0, l.base + 90);
             mist.setColorAt(0, QColor(0xd8, 0xb8, 0xb0, 0));
             mist.setColorAt(0.6, QColor(0xd8, 0xb8, 0xb0, 34));
             mist.setColorAt(1, QColor(0xd8, 0xb8, 0xb0, 0));
-            p.fillRect(QRectF(0, l.base - l.amp * 0.3, W, l.amp * 0.3 + 90), mist);
+            p.fillRect(QRectF(-wing, l.base - l.amp * 0.3, W + 2 * wing, l.amp * 0.3 + 90), mist);
         };
         for (int i = 0; i < 3; ++i) draw_layer(layers[i]);
 
@@ -363,14 +431,19 @@ QImage draw_menu_background() {
         }
         draw_layer(layers[3]);
         // Lantern reflections in the mist below.
-        Rng rng(121);
-        for (int i = 0; i < 60; ++i) {
+        const auto reflection = [&](Rng& rng, double from, double to) {
             const double y = rng.range(H * 0.82, H * 0.97);
-            const double x = rng.range(0, W);
+            const double x = rng.range(from, to);
             const double len = rng.range(20, 90);
             p.setPen(QPen(QColor(0xf0, 0xb0, 0x60, rng.range_int(10, 36)), rng.range(1.0, 2.4), Qt::SolidLine,
                           Qt::RoundCap));
             p.drawLine(QPointF(x, y), QPointF(x + len, y));
+        };
+        Rng rng(121);
+        for (int i = 0; i < 60; ++i) reflection(rng, 0, W);
+        Rng wing_lights(122);
+        for (const QRectF& area : wings(wing, 0, H)) {
+            for (int i = 0; i < wing_count(60, wing); ++i) reflection(wing_lights, area.left(), area.right());
         }
 
         // Paper charms hanging from the top at both edges, outside the band that slice_margins.h
@@ -379,14 +452,16 @@ QImage draw_menu_background() {
         paper_charm(p, QPointF(W - 78, 120), 78, 360, 3.0, 132);
         paper_charm(p, QPointF(168, 40), 62, 250, 1.5, 133);
         gold_dust(p, 141, 90, QRectF(0, 0, W, H), 90);
+        uint32_t seed = 142;
+        for (const QRectF& area : wings(wing, 0, H)) gold_dust(p, seed++, wing_count(90, wing), area, 90);
     }
-    vignette(img, 0.55);
-    film_grain(img, 151, 0.05);
+    vignette(img, wing, 0.55);
+    film_grain(img, wing, 151, 0.05);
     return img;
 }
 
-QImage draw_table_background() {
-    QImage img = new_canvas(W, H);
+QImage table_painting(int wing) {
+    QImage img = new_canvas(W + 2 * wing, H);
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
@@ -394,21 +469,22 @@ QImage draw_table_background() {
         lacquer.setColorAt(0.0, rgb(0x2e1513));
         lacquer.setColorAt(0.5, rgb(0x221010));
         lacquer.setColorAt(1.0, rgb(0x150a0a));
-        p.fillRect(QRect(0, 0, W, H), lacquer);
+        p.fillRect(QRect(0, 0, W + 2 * wing, H), lacquer);
     }
     // Wood under the lacquer: long grain running across the table.
-    shade(img, [](double x, double y) {
+    shade_at(img, wing, [](double x, double y) {
         const double warp = fbm(x * 0.002, y * 0.002, 201, 3) * 40.0;
         const double grain = fbm(x * 0.0015, (y + warp) * 0.035, 202, 5, 0.6) - 0.5;
         return 1.0 + 0.22 * grain;
     });
     {
         QPainter p(&img);
+        p.translate(wing, 0);
         p.setRenderHint(QPainter::Antialiasing);
-        // Old tickets tucked under the edges of the cloth.
+        // Old tickets tucked under the edges of the cloth, and a few more left lying on the table beside it.
         Rng rng(211);
         const QPointF ticket_spots[3] = {{W * 0.1, H * 0.93}, {W * 0.93, H * 0.9}, {W * 0.9, H * 0.05}};
-        for (const QPointF& at : ticket_spots) {
+        const auto old_ticket = [&](Rng& rng, QPointF at) {
             p.save();
             p.translate(at);
             p.rotate(rng.range(-28, 28));
@@ -430,6 +506,13 @@ QImage draw_table_background() {
             p.setPen(QPen(QColor(0xc2, 0x3a, 0x22, 140), 4));
             p.drawEllipse(QPointF(t.right() - 42, t.bottom() - 30), 18, 18);
             p.restore();
+        };
+        for (const QPointF& at : ticket_spots) old_ticket(rng, at);
+        Rng wing_rng(212);
+        for (const QRectF& area : wings(wing, 0, H)) {
+            for (const double fy : {0.2, 0.55, 0.85}) {
+                old_ticket(wing_rng, QPointF(wing_rng.range(area.left() + 160, area.right() - 160), H * fy));
+            }
         }
         // The cloth: deep cinnabar felt inlaid in the lacquer, framed in gold.
         const QRectF cloth(64, 150, W - 128, H - 300);
@@ -523,17 +606,32 @@ QImage draw_table_background() {
         coin(p, QPointF(W * 0.1, H * 0.06), 34, 120);
         coin(p, QPointF(W * 0.17, H * 0.085), 28, 100);
         coin(p, QPointF(W * 0.92, H * 0.955), 30, 110);
+        for (const QRectF& area : wings(wing, 0, H)) {
+            for (const double fy : {0.1, 0.4, 0.7}) {
+                coin(p, QPointF(wing_rng.range(area.left() + 80, area.right() - 80), H * fy + wing_rng.range(-60, 60)),
+                     wing_rng.range(26, 34), 100);
+            }
+        }
         gold_dust(p, 221, 70, QRectF(0, 0, W, H), 70);
+        uint32_t seed = 222;
+        for (const QRectF& area : wings(wing, 0, H)) gold_dust(p, seed++, wing_count(70, wing), area, 70);
     }
     // Felt nap, inside the cloth only.
-    shade(img, [](double x, double y) {
+    shade_at(img, wing, [](double x, double y) {
         if (x < 70 || x > W - 70 || y < 156 || y > H - 156) return 1.0;
         return 1.0 + 0.06 * (fbm(x * 0.05, y * 0.05, 231, 3) - 0.5) +
                0.05 * (hash01(static_cast<int>(x), static_cast<int>(y), 232) - 0.5);
     });
-    vignette(img, 0.6);
-    film_grain(img, 241, 0.035);
+    vignette(img, wing, 0.6);
+    film_grain(img, wing, 241, 0.035);
     return img;
 }
+
+}  // namespace
+
+QImage draw_menu_background() { return menu_painting(0); }
+QImage draw_menu_background_wide() { return menu_painting(skins::kBackgroundWingPx); }
+QImage draw_table_background() { return table_painting(0); }
+QImage draw_table_background_wide() { return table_painting(skins::kBackgroundWingPx); }
 
 }  // namespace cindermoth::assets

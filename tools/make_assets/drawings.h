@@ -24,6 +24,9 @@ enum class ButtonState { Normal, Hover, Pressed };
 
 QImage draw_menu_background();
 QImage draw_table_background();
+// The same paintings on a canvas wider by a wing on either side (slice_margins.h).
+QImage draw_menu_background_wide();
+QImage draw_table_background_wide();
 QImage draw_contract_button(ButtonState state);
 QImage draw_tab_button(ButtonState state);
 QImage draw_ticket_panel();

@@ -23,6 +23,8 @@ std::vector<Picture> draw_pictures() {
     static const Job jobs[] = {
         {"ui/fate_menu_bg.png", "菜单背景 fate_menu_bg", draw_menu_background, false},
         {"ui/fate_table_bg.png", "牌桌背景 fate_table_bg", draw_table_background, false},
+        {"ui/fate_menu_bg_wide.png", "菜单背景 宽 fate_menu_bg_wide", draw_menu_background_wide, false},
+        {"ui/fate_table_bg_wide.png", "牌桌背景 宽 fate_table_bg_wide", draw_table_background_wide, false},
         {"ui/button_contract_normal.png", "契约按钮 normal",
          [] { return draw_contract_button(ButtonState::Normal); }, true},
         {"ui/button_contract_hover.png", "契约按钮 hover",

@@ -38,9 +38,12 @@ inline constexpr SkinSlice kTicketPanel{800, 960, 34};
 // the card and tile tables shrink the centre.
 inline constexpr SkinSlice kCell{276, 208, 14};
 
-// The full-screen backgrounds fill the window whatever its size; they are portrait pictures at 2x.
+// The full-screen backgrounds are portrait pictures at 2x, drawn over the page's column at their own
+// shape. Each also exists wider by a wing of kBackgroundWingPx on either side ("x_wide.png"), whose middle
+// is the portrait itself: the scene continues beside the column, up to a 16:9 screen at full height.
 inline constexpr int kBackgroundWidthPx = 1080;
 inline constexpr int kBackgroundHeightPx = 1920;
+inline constexpr int kBackgroundWingPx = 1168;
 
 // The menu background's paper charms hang at its left and right edges down to about a third of its
 // height; between these fractions of its width the picture leaves room for the menu's text.

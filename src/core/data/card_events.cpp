@@ -396,13 +396,14 @@ std::vector<Json> card_discovery_events(std::string_view game_mode) {
 
 Json poker_fusion_choice(const Json& left, const Json& right, const Json& fused,
                          const std::string& left_label, const std::string& right_label,
-                         const std::string& fused_label) {
+                         const std::string& left_name, const std::string& right_name,
+                         const std::string& fused_name) {
     return Json{
         {"text", utf8::format("合成%s + %s（%lld灵印）", left_label.c_str(), right_label.c_str(),
                               static_cast<long long>(POKER_FUSION_PRICE))},
         {"result",
          utf8::format("%s和%s从命匣中取出，压成一张%s放回。高分纹计算基础分时，会把自身点数再算一次。",
-                      left_label.c_str(), right_label.c_str(), fused_label.c_str())},
+                      left_name.c_str(), right_name.c_str(), fused_name.c_str())},
         {"effects", Json{{"gold", -POKER_FUSION_PRICE},
                          {"poker_remove_cards", Json::array({left, right})},
                          {"poker_special_cards", Json::array({fused})}}},

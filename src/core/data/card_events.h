@@ -28,10 +28,12 @@ inline constexpr int64_t POKER_FUSION_PRICE = 40;
 inline constexpr int64_t POKER_TRIM_PRICE = 30;
 
 // One fusion offer: both sources leave the deck, the fused card joins it.
-// The cards are deck card dictionaries; the labels are how the player knows them.
+// The cards are deck card dictionaries; the labels are the button's short
+// tags, the names the same cards spelt out for the result's sentence.
 Json poker_fusion_choice(const Json& left, const Json& right, const Json& fused,
                          const std::string& left_label, const std::string& right_label,
-                         const std::string& fused_label);
+                         const std::string& left_name, const std::string& right_name,
+                         const std::string& fused_name);
 // The fusion merchant with these offers and a refusal after them.
 Json poker_fusion_event(const std::vector<Json>& offers);
 

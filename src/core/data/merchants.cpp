@@ -20,6 +20,8 @@ constexpr std::array<std::string_view, 4> kRuneTableCommonItems = {"peek_lamp", 
                                                                   "credit_ticket"};
 
 constexpr const char* kBagFullLine = "你的背包已经满了，得先用掉一些道具，才能再买新的。";
+// The rune table's paper deals go through with a full bag: only its wares need room.
+constexpr const char* kBagFullWaresLine = "你的背包已经满了：道具得先用掉一些才能再买，纸上的买卖不占背包。";
 
 bool is_rune_table_item(std::string_view id) {
     return id.substr(0, 6) == "poker_";
@@ -29,9 +31,9 @@ std::string stall_title(const std::string& kind) {
     return kind == "fixed" ? "旧货郎的小木箱" : "路过的旧货摊";
 }
 
-// Every stall's description ends with the same word when the bag is full.
-std::string with_bag_note(std::string desc, bool bag_full) {
-    if (bag_full) desc += kBagFullLine;
+// A stall that sells wares ends its description with a word on the full bag.
+std::string with_bag_note(std::string desc, bool bag_full, const char* line) {
+    if (bag_full) desc += line;
     return desc;
 }
 
@@ -39,30 +41,33 @@ std::string digit_stall_desc(bool bag_full) {
     return with_bag_note(
         "陆铁算盘还没开口，一个背着木箱的旧货郎先在桌上敲了两下：“命契看运气，道具看胆子。”"
         "他说买下的道具会放在桌边的道具栏里，等你下一回合揭契时取用，用过一次便化成灰。",
-        bag_full);
+        bag_full, kBagFullLine);
 }
 
 std::string card_stall_desc(bool bag_full) {
     return with_bag_note(
         "旧货郎背着木箱挤到桌边，箱里的东西更像牌桌上的家伙：看纹的镜子、重洗的纹券、镀金的印章。"
         "箱底还压着几张薄纸，写着关于契约印和讨价还价的买卖。",
-        bag_full);
+        bag_full, kBagFullWaresLine);
 }
 
-// The tile table's stall carries no tools at all, only the four paper deals.
-std::string tile_stall_desc(bool bag_full) {
-    return with_bag_note(
-        "旧货郎背着木箱挤到桌边，箱子却是空的：方纹桌上用不着镜子和纹券。"
-        "他只从袖里抽出四张薄纸：清契封条、命纹线索、议价凭条，最后一张写着“赊来的一袋印封”，都是关于契约印和讨价还价的买卖。",
-        bag_full);
+// The tile table's stall carries no tools at all, only the four paper deals,
+// and none of them goes into the bag: a full bag is no concern of it.
+std::string tile_stall_desc() {
+    return "旧货郎背着木箱挤到桌边，箱子却是空的：方纹台上用不着镜子和纹券。"
+           "他只从袖里抽出四张薄纸：清契封条、命纹线索、议价凭条，最后一张写着“赊来的一袋印封”，都是关于契约印和讨价还价的买卖。";
+}
+
+std::string item_offer_result(const Json& item, int64_t carry_limit, int64_t inventory_count) {
+    return utf8::format("%s 最多携带%lld件；当前%lld件。", jtext(item, "desc").c_str(),
+                        static_cast<long long>(carry_limit), static_cast<long long>(inventory_count));
 }
 
 Json item_offer(const Json& item, int64_t carry_limit, int64_t inventory_count) {
     const int64_t price = jint(item, "price");
     return Json{
         {"text", utf8::format("购买%s（%lld灵印）", jtext(item, "name").c_str(), static_cast<long long>(price))},
-        {"result", utf8::format("%s 最多携带%lld件；当前%lld件。", jtext(item, "desc").c_str(),
-                                static_cast<long long>(carry_limit), static_cast<long long>(inventory_count))},
+        {"result", item_offer_result(item, carry_limit, inventory_count)},
         {"effects", Json{{"gold", -price}, {"item", jtext(item, "id")}}},
     };
 }
@@ -149,11 +154,25 @@ Json travelling_merchant_event(const std::string& kind, const std::string& game_
     return Json{
         {"id", "travelling_merchant_" + kind},
         {"title", stall_title(kind)},
-        {"desc", game_mode == "mahjong" ? tile_stall_desc(inventory_count >= carry_limit)
-                                        : card_stall_desc(inventory_count >= carry_limit)},
+        {"desc", game_mode == "mahjong" ? tile_stall_desc() : card_stall_desc(inventory_count >= carry_limit)},
         {"weight", kStallWeight},
         {"choices", std::move(choices)},
     };
+}
+
+void restate_item_count(Json& offer, const std::vector<Json>& item_catalog, int64_t carry_limit,
+                        int64_t inventory_count) {
+    if (!offer.is_object()) return;
+    const std::string id = jtext(jobject(offer, "effects"), "item");
+    if (id.empty()) return;
+    for (const Json& item : item_catalog) {
+        if (jtext(item, "id") != id) continue;
+        // Only a line the stall wrote itself carries the count to restate.
+        if (jtext(offer, "result").starts_with(jtext(item, "desc") + " 最多携带")) {
+            offer["result"] = item_offer_result(item, carry_limit, inventory_count);
+        }
+        return;
+    }
 }
 
 }  // namespace cindermoth::merchants

@@ -29,4 +29,11 @@ Json item_merchant_event(const std::string& kind, const std::vector<Json>& item_
 Json travelling_merchant_event(const std::string& kind, const std::string& game_mode,
                                const std::vector<Json>& item_catalog, int64_t carry_limit, int64_t inventory_count);
 
+// Writes the items held now into an item offer's carry line: a stall stays
+// open after a purchase, and its lines must not keep the count it opened with.
+// Deals, the leave choice, wares the catalog lacks and lines written by
+// hand rather than by the stall are left as they are.
+void restate_item_count(Json& offer, const std::vector<Json>& item_catalog, int64_t carry_limit,
+                        int64_t inventory_count);
+
 }  // namespace cindermoth::merchants

@@ -1,7 +1,8 @@
 #pragma once
-// The rune table's prize rule. Stateless: every level, bonus and the round's
-// marks come in as arguments, because the same rule prices the true ticket,
-// its revealed cards and every hand the merchant imagines.
+// The rune table's score with its name. Stateless: every level, bonus and the
+// round's marks come in as arguments, because the same rule prices the true
+// ticket, its revealed cards and every hand the merchant imagines. The rule
+// itself is PrizeRules (poker_prize.h); this lays the player's text on it.
 
 #include <cstdint>
 #include <string>
@@ -27,8 +28,8 @@ int64_t longest_count_chain(const IntMap<int64_t>& counts, int64_t needed_count)
 bool has_poker_royal_flush(const std::vector<int64_t>& ranks, const std::vector<std::string>& suits,
                            const std::vector<std::string>& poker_suits);
 
-// The score result {"name", "prize"} of the cards in list order. Variants may
-// be shorter than ranks; a missing entry is a plain card.
+// The score result {"name", "prize"} of the cards in list order. Suits and
+// variants may be shorter than ranks; a missing entry is no suit, a plain card.
 Json score_cards(const std::vector<int64_t>& ranks, const std::vector<std::string>& suits,
                  const std::vector<std::string>& variants, const OrderedMap<int64_t>& upgrades,
                  const OrderedMap<int64_t>& stage_upgrades, const std::vector<std::string>& poker_suits,

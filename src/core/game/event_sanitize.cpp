@@ -4,6 +4,7 @@
 // so such choices are dropped, and a lucky draw keeps only what works there.
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,20 +23,67 @@ bool non_empty_array(const Json& effects, std::string_view key) {
     return list.is_array() && !list.empty();
 }
 
-// The generated pool sentence replaces the whole result, so what else the
-// choice costs or gives, and how many picks it makes, is said after it.
-std::string with_pool_terms(std::string sentence, const Json& effects) {
+// What else a rewritten draw costs or gives, said after its sentence.
+std::vector<std::string> cost_terms(const Json& effects) {
     std::vector<std::string> terms;
-    const int64_t picks = jint(effects, "random_upgrade_count", 1);
-    if (picks > 1) terms.push_back(utf8::format("共抽%lld门，互不重复", static_cast<long long>(picks)));
     const int64_t gold = jint(effects, "gold");
     if (gold < 0) terms.push_back(utf8::format("支付%lld灵印", static_cast<long long>(-gold)));
     if (gold > 0) terms.push_back(utf8::format("获得%lld灵印", static_cast<long long>(gold)));
     const int64_t debt = jint(effects, "debt_extra");
     if (debt != 0) terms.push_back(utf8::format("契约印%+lld", static_cast<long long>(debt)));
+    return terms;
+}
+
+// The labels of a pool, each once, in pool order, joined by "、".
+std::string pool_labels(const std::vector<std::string>& ids) {
+    std::vector<std::string> labels;
+    for (const std::string& id : ids) {
+        std::string label = _mahjong_upgrade_label(id);
+        if (std::find(labels.begin(), labels.end(), label) == labels.end())
+            labels.push_back(std::move(label));
+    }
+    std::string joined;
+    for (const std::string& label : labels) {
+        if (!joined.empty()) joined += "、";
+        joined += label;
+    }
+    return joined;
+}
+
+std::string count_in_words(int64_t n) {
+    static constexpr std::array<const char*, 7> kWords = {"零", "一", "两", "三", "四", "五", "六"};
+    if (n >= 0 && n < static_cast<int64_t>(kWords.size())) return kWords[static_cast<std::size_t>(n)];
+    return std::to_string(n);
+}
+
+// The generated draw sentence replaces the whole result, so it says how many
+// picks the draw makes and, after it, what else the choice costs or gives.
+std::string pool_result(const std::vector<std::string>& ids, const Json& effects) {
+    const std::vector<std::string> terms = cost_terms(effects);
+    const int64_t picks = jint(effects, "random_upgrade_count", 1);
+    std::string sentence;
+    if (picks > 1) {
+        sentence = utf8::format("从%s中随机获得%s门不同的方纹小天赋", pool_labels(ids).c_str(),
+                                count_in_words(picks).c_str());
+        for (const std::string& term : terms) sentence += "；" + term;
+        return sentence + "。";
+    }
+    sentence = _mahjong_random_upgrade_result_text(ids);
     for (std::size_t i = 0; i < terms.size(); ++i) sentence += (i == 0 ? "" : "；") + terms[i];
     if (!terms.empty()) sentence += "。";
     return sentence;
+}
+
+// The base-value talent goes by the square-pattern table's own name there.
+void with_table_talent_names(Json& choice) {
+    static const std::string digit_name = "镀金拓印层";
+    static const std::string tile_name = "镀金纹面";
+    std::string result = jtext(choice, "result");
+    for (std::size_t at = result.find(digit_name); at != std::string::npos;
+         at = result.find(digit_name, at + tile_name.size())) {
+        result.replace(at, digit_name.size(), tile_name);
+    }
+    if (jhas(choice, "result")) choice["result"] = result;
 }
 
 }  // namespace
@@ -76,6 +124,7 @@ Json _sanitize_choice_for_mahjong(const Json& choice) {
         return Json::object();
     }
     Json copy = choice;
+    with_table_talent_names(copy);
     const Json effects = jobject(choice, "effects");
     const Json pool = jarray(effects, "random_upgrade_pool");
     if (pool.empty()) return copy;
@@ -88,12 +137,14 @@ Json _sanitize_choice_for_mahjong(const Json& choice) {
         kept_ids.push_back(id);
     }
     if (kept.empty()) return Json::object();
-    if (kept.size() == pool.size()) return copy;
     Json fitted = effects;
     fitted["random_upgrade_pool"] = kept;
     const int64_t count = jint(effects, "random_upgrade_count", 1);
     fitted["random_upgrade_count"] = std::min<int64_t>(count, static_cast<int64_t>(kept.size()));
-    copy["result"] = with_pool_terms(_mahjong_random_upgrade_result_text(kept_ids), fitted);
+    // Every draw at this table reads alike, whether or not it lost entries;
+    // one that lost none keeps its own effects.
+    copy["result"] = pool_result(kept_ids, fitted);
+    if (kept.size() == pool.size()) return copy;
     copy["effects"] = std::move(fitted);
     return copy;
 }
@@ -114,18 +165,7 @@ std::string _mahjong_upgrade_label(std::string_view id) {
 }
 
 std::string _mahjong_random_upgrade_result_text(const std::vector<std::string>& ids) {
-    std::vector<std::string> labels;
-    for (const std::string& id : ids) {
-        std::string label = _mahjong_upgrade_label(id);
-        if (std::find(labels.begin(), labels.end(), label) == labels.end())
-            labels.push_back(std::move(label));
-    }
-    std::string joined;
-    for (const std::string& label : labels) {
-        if (!joined.empty()) joined += "、";
-        joined += label;
-    }
-    return utf8::format("随机获得方纹小天赋：%s之一。", joined.c_str());
+    return utf8::format("随机获得方纹小天赋：%s之一。", pool_labels(ids).c_str());
 }
 
 Json sanitize_event_for_mode(const Json& event, std::string_view mode) {

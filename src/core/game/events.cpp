@@ -355,12 +355,18 @@ void ScratchGame::_choose_between_round_event(const Json& choice) {
     }
 
     const std::string title = jtext(between_round_event, "title", "事件");
-    const std::string result = jtext(choice, "result", "事件已经处理");
+    std::string result = jtext(choice, "result", "事件已经处理");
     const std::string after = jtext(choice, "after");
     const bool keep_open = _should_keep_event_shop_open(choice);
 
     _close_story_popup();
     _apply_between_round_event_effects(choice);
+    if (keep_open) {
+        // The line just bought tells the bag with the ware in it.
+        Json bought = choice;
+        _restate_stall_item_count(bought);
+        result = jtext(bought, "result", result);
+    }
 
     std::string log = title + result + drawn_line(*this);
     if (!pending_item_overflow_notice.empty()) {
@@ -371,6 +377,9 @@ void ScratchGame::_choose_between_round_event(const Json& choice) {
     if (keep_open) {
         // A stall stays open for the next purchase, without the line just bought.
         _remove_current_event_choice(choice);
+        if (const auto it = between_round_event.find("choices"); it != between_round_event.end()) {
+            for (Json& offer : *it) _restate_stall_item_count(offer);
+        }
         _set_log(log);
         _update_cells();
         _update_hud();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/merchants.h"
 #include "core/game/scratch_game.h"
 #include "core/platform/saturating.h"
 #include "core/platform/utf8.h"
@@ -256,6 +257,10 @@ void ScratchGame::_remove_current_event_choice(const Json& choice) {
             return;
         }
     }
+}
+
+void ScratchGame::_restate_stall_item_count(Json& offer) const {
+    merchants::restate_item_count(offer, _item_catalog(), _item_carry_limit(), _item_inventory_count());
 }
 
 // ---- Stage item box --------------------------------------------------------

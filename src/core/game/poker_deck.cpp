@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/game/run_bounds.h"
 #include "core/game/scratch_game.h"
 #include "core/platform/global_random.h"
+#include "core/platform/saturating.h"
 
 namespace cindermoth {
 
@@ -27,6 +29,12 @@ bool valid_rank(int64_t rank) {
 bool valid_suit(const std::string& suit) {
     const auto& suits = ScratchGame::POKER_SUITS;
     return std::find(suits.begin(), suits.end(), suit) != suits.end();
+}
+
+// Copies of one card never pass what the run file holds, so no edit, however
+// large, makes the deck builder loop for ever or run out of memory.
+void add_copies(LevelMap& copies, const std::string& key, int64_t count, int64_t most) {
+    copies.set(key, std::min(most, saturating_add(copies.get(key), count)));
 }
 
 }  // namespace
@@ -104,15 +112,18 @@ std::vector<Json> ScratchGame::_poker_deck() const {
 
 void ScratchGame::_add_poker_card_bonus(int64_t rank, const std::string& suit, int64_t count) {
     if (count <= 0 || !valid_rank(rank) || !valid_suit(suit)) return;
-    const std::string key = _poker_card_key(rank, suit);
-    poker_card_bonus_copies.set(key, poker_card_bonus_copies.get(key) + count);
+    add_copies(poker_card_bonus_copies, _poker_card_key(rank, suit), count, run_bounds::kMaxDeckCopies);
 }
 
 void ScratchGame::_add_poker_special_card_bonus(int64_t rank, const std::string& suit,
                                                 const std::string& variant, int64_t count) {
-    if (count <= 0 || !valid_rank(rank) || !valid_suit(suit) || variant.empty()) return;
-    const std::string key = _poker_special_card_key(rank, suit, variant);
-    poker_special_card_copies.set(key, poker_special_card_copies.get(key) + count);
+    // A face no card can carry would be dropped by the next resume.
+    if (count <= 0 || !valid_rank(rank) || !valid_suit(suit) || variant.empty() ||
+        !run_bounds::is_known_variant(variant)) {
+        return;
+    }
+    add_copies(poker_special_card_copies, _poker_special_card_key(rank, suit, variant), count,
+               run_bounds::kMaxDeckCopies);
 }
 
 void ScratchGame::_remove_poker_card_copy(int64_t rank, const std::string& suit, const std::string& variant,
@@ -131,8 +142,7 @@ void ScratchGame::_remove_poker_card_copy(int64_t rank, const std::string& suit,
     }
     // Removals are not capped by the copies present: they keep counting
     // against bonus copies added later in the stage.
-    const std::string key = _poker_card_key(rank, suit);
-    poker_card_removed_copies.set(key, poker_card_removed_copies.get(key) + count);
+    add_copies(poker_card_removed_copies, _poker_card_key(rank, suit), count, run_bounds::kMaxCount);
 }
 
 // ---- Variants ----------------------------------------------------------------

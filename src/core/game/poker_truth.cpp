@@ -165,8 +165,8 @@ double ScratchGame::_expected_poker_prize_for_visible() const {
     // Every active cell is either in his view or unseen.
     static_assert(MAX_CELL_COUNT <= static_cast<int64_t>(poker_scoring::PrizeRules::kMaxCards));
     const std::size_t hand_size = view.size() + static_cast<std::size_t>(unseen);
-    // The samples only need prizes, never the names: the typed rule prices a
-    // hand without building any text, and gives score_cards' prize exactly.
+    // The samples only need prizes, never the names: the rule score_cards
+    // names, run on typed cards with nothing told and no text built.
     poker_scoring::PrizeRules rules(upgrades, stage_talent_upgrades, POKER_SUITS, POKER_CELL_COUNT,
                                     poker_mark_rank, poker_favored_suit, pair_growth_bonus,
                                     straight_growth_bonus, same_growth_bonus);

@@ -9,8 +9,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "core/data/catalogs.h"
+#include "core/data/event_catalog.h"
 #include "core/data/items.h"
+#include "core/game/run_bounds.h"
 #include "core/game/run_file_codec.h"
 #include "core/game/scratch_game.h"
 #include "core/platform/atomic_file.h"
@@ -429,13 +430,12 @@ bool read_rng_state(const Json& v, uint64_t& out) {
 
 using save_files::clamp_int;
 
-// Counts and levels of a real run stay far below these.
-constexpr int64_t kMaxLevel = 999;
-constexpr int64_t kMaxCount = 9999;
-// Growth rewards add copies every round, so a long stage can pass a hundred;
-// a thousand per card keeps a deck build quick whatever the file says.
-constexpr int64_t kMaxDeckCopies = 999;
-constexpr int64_t kMaxRounds = 999;
+using run_bounds::kMaxCount;
+using run_bounds::kMaxDeckCopies;
+using run_bounds::kMaxLevel;
+using run_bounds::kMaxRounds;
+using run_bounds::run_level_range;
+using run_bounds::stage_level_range;
 constexpr std::size_t kMaxWallTiles = 512;
 
 bool is_known_mode(std::string_view mode) { return mode == "scratch" || mode == "poker" || mode == "mahjong"; }
@@ -449,12 +449,9 @@ bool is_suit(std::string_view suit) {
     return std::find(suits.begin(), suits.end(), suit) != suits.end();
 }
 
-// The faces a card or a tile can carry; "void" belongs to the digit table alone.
-bool is_known_variant(std::string_view v) {
-    return v.empty() || v == "gold" || v == "ghost" || v == "sealed" || v == "debt" || v == "transparent" ||
-           v == "high_score";
-}
+using run_bounds::is_known_variant;
 
+// "void" belongs to the digit table alone.
 bool is_cell_variant(std::string_view mode, std::string_view v) {
     if (mode == "scratch") return v.empty() || v == "void";
     return is_known_variant(v);
@@ -477,38 +474,6 @@ bool is_card_key(std::string_view key, bool special) {
 
 void bound_levels(LevelMap& map, int64_t lo, int64_t hi) {
     for (auto& [key, level] : map) level = clamp_int(level, lo, hi);
-}
-
-// Copies of one tile a plain wall holds; taking tiles out goes no lower.
-constexpr int64_t kWallCopiesPerTile = 4;
-
-// The range play can bring a run's effect level to. Levels only ever rise,
-// except the extra copies of a wall tile, which removal takes below zero.
-// The common relics come from the layer contracts alone, and a contract
-// already held is never offered again.
-std::pair<int64_t, int64_t> run_level_range(std::string_view id) {
-    if (id.starts_with("mahjong_extra_tile_")) return {-kWallCopiesPerTile, kMaxDeckCopies};
-    if (id.starts_with("relic_")) return {0, 1};
-    return {0, kMaxLevel};
-}
-
-// A stage's levels: stage rewards are bought up to their record's maximum,
-// and each stage contract is signed at most once.
-std::pair<int64_t, int64_t> stage_level_range(std::string_view id) {
-    static const LevelMap maxima = [] {
-        LevelMap out;
-        // The card table's shop sells every reward there is.
-        for (const Json& record : catalogs::stage_reward_catalog("poker")) {
-            out.set(jtext(record, "id"), std::max<int64_t>(0, jint(record, "max")));
-        }
-        for (const char* contract : {"stage_trinity_apostle", "stage_arrogance", "stage_operator",
-                                     "stage_speculator_trick", "stage_butterfly_dream", "stage_uniformity"}) {
-            out.set(contract, 1);
-        }
-        return out;
-    }();
-    if (const int64_t* max = maxima.ptr(id)) return {0, *max};
-    return {0, kMaxLevel};
 }
 
 template <class Range>
@@ -543,6 +508,24 @@ void keep_cells(IntMap<V>& map, int64_t cell_count) {
     map = std::move(kept);
 }
 
+// The event waiting for an answer is outside input like the rest of the file:
+// its choices are pressed as they stand. The stranger's return carries what
+// he was lent, so it is built again from the loan the file holds (bounded
+// before this); any other record keeps its choices with every amount held to
+// what the game's own records give.
+Json bound_waiting_event(const ScratchGame& g) {
+    const std::string id = jtext(g.between_round_event, "id");
+    if (id.starts_with("stranger_loan_")) {
+        // The return is told by the roll it came with: the first roll that tells this one.
+        for (int64_t roll = 1; roll <= 100; ++roll) {
+            Json back =
+                events::stranger_loan_followup_event(g.stranger_loan_name, g.stranger_loan_amount, roll);
+            if (jtext(back, "id") == id) return back;
+        }
+    }
+    return run_bounds::bounded_event(g.between_round_event);
+}
+
 // Scalars, maps and records: everything but the per-cell lists.
 void bound_run_values(ScratchGame& g) {
     if (!is_known_mode(g.game_mode)) g.game_mode = "scratch";
@@ -553,6 +536,7 @@ void bound_run_values(ScratchGame& g) {
     g.run_round_limit = clamp_int(g.run_round_limit, 1, kMaxRounds);
     g.completed_stage_count = clamp_int(g.completed_stage_count, 0, 3);
     g.loan_balance = clamp_int(g.loan_balance, 0, save_files::kMaxMagnitude);
+    g.stranger_loan_amount = clamp_int(g.stranger_loan_amount, 0, run_bounds::kMaxStrangerLoan);
     g.talent_purchases = clamp_int(g.talent_purchases, 0, kMaxCount);
     g.stage_talent_points = clamp_int(g.stage_talent_points, 0, kMaxCount);
     g.pending_stage_talent_points = clamp_int(g.pending_stage_talent_points, 0, kMaxCount);
@@ -609,6 +593,8 @@ void bound_run_values(ScratchGame& g) {
         wall.push_back(std::move(entry));
     }
     g.mahjong_wall = std::move(wall);
+
+    g.between_round_event = bound_waiting_event(g);
 }
 
 // The ticket: at most MAX_CELL_COUNT cells, every list as long as the longest,

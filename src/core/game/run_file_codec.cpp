@@ -1,6 +1,5 @@
 #include "core/game/run_file_codec.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,11 +90,11 @@ std::map<fs::path, std::string>& last_written() {
 
 // Compared a block at a time, without a copy of the file.
 bool still_holds(const fs::path& path, const std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file can hold it; anything else (a FIFO) is not opened to wait on.
+    const int fd = open_regular_file(path);
     if (fd < 0) return false;
     struct stat info {};
-    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                static_cast<std::uintmax_t>(info.st_size) == text.size();
+    bool same = ::fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) == text.size();
     char block[16 * 1024];
     std::size_t at = 0;
     while (same && at < text.size()) {

@@ -1,7 +1,8 @@
 // Whether the save files could be written, said to the player. A write that
 // fails is no reason to stop playing: the values stay in memory and the next
 // save point tries again. But a player who keeps earning 命运碎片 on a full
-// disk must hear of it once, and once more when saving works again.
+// disk must know it: the notice stands in view until saving works again,
+// which is said once.
 
 #include <algorithm>
 #include <cerrno>
@@ -30,7 +31,7 @@ std::string ScratchGame::_save_failure_text(const std::error_code& error) {
         default:
             break;
     }
-    return std::string("进度暂时无法保存：") + reason + "。这局照常进行，下次存档时会再试";
+    return std::string("进度暂时无法保存：") + reason + "。游戏照常进行，下次存档时会再试。";
 }
 
 bool ScratchGame::_save_failing() const {
@@ -39,12 +40,17 @@ bool ScratchGame::_save_failing() const {
 
 void ScratchGame::_note_save_outcome(SaveSlot slot, const std::error_code& error) {
     save_failed_[static_cast<std::size_t>(slot)] = static_cast<bool>(error);
-    if (error && !save_failure_said_) {
+    if (error) {
+        // A line of its own, not the log line: a popup open at the failure
+        // or the next press's result would hide it for good.
         save_failure_said_ = true;
-        _say_save_status(_save_failure_text(error));
-    } else if (!error && save_failure_said_ && !_save_failing()) {
+        ui.save_notice_label.text = _save_failure_text(error);
+        ui.save_notice_label.visible = true;
+    } else if (save_failure_said_ && !_save_failing()) {
         // Said only after a write has really worked again, with no file behind.
         save_failure_said_ = false;
+        ui.save_notice_label.visible = false;
+        ui.save_notice_label.text.clear();
         _say_save_status(SAVE_RECOVERED_TEXT);
     }
 }
@@ -72,7 +78,7 @@ void ScratchGame::_silence_save_notices() {
 void ScratchGame::_submit_save(SaveSlot slot, std::function<std::error_code()> write) {
     if (!save_writer_) {
         // No writer thread: the file is written here and now.
-        _note_save_outcome(slot, write());
+        _note_save_outcome(slot, SaveWriter::attempt(write));
         return;
     }
     save_writer_->submit(static_cast<int>(slot), std::move(write));

@@ -582,7 +582,8 @@ public:
 
     // ---- Area: saving (saving.cpp) ---------------------------------------
     // Which file a write was for. A failed write keeps the values in memory and
-    // is said once; the first write that works again after it is said once too.
+    // puts up the save notice (ui.save_notice_label) until a write works again;
+    // that first write is said once.
     enum class SaveSlot { Progress = 0, Run = 1 };
     void _note_save_outcome(SaveSlot slot, const std::error_code& error);
     bool _save_failing() const;
@@ -694,6 +695,7 @@ public:
     // Judged against the current between_round_event.
     bool _should_keep_event_shop_open(const Json& choice) const;
     void _remove_current_event_choice(const Json& choice);
+    void _restate_stall_item_count(Json& offer) const;
     std::vector<std::string> _stage_item_box_pool(std::string_view mode) const;
     void _fill_stage_item_box(std::string_view mode);
     void _consume_item(std::string_view id);

@@ -25,12 +25,12 @@ struct DirectRecord {
 constexpr DirectRecord kDirectRecords[] = {
     {"merchant_hint_small", "台边小消息", "商人的报价提高3%。"},
     {"merchant_hint", "台边情报", "商人的报价提高5%。"},
-    {"stage_trinity_apostle", "圣三一使徒", "本关数字3出现的概率约为88%；本关不能探索。"},
-    {"stage_arrogance", "狂妄", "本关不能窥探、不能重拓、不能提前卖出；完整结算收益翻倍。"},
-    {"stage_operator", "操盘手", "本关假面数字会改写真实数字；之后的命契票价至少为当前灵印的15%。"},
-    {"stage_speculator_trick", "投机者的把戏", "本关每张命契多一格；命契票价翻倍。"},
-    {"stage_butterfly_dream", "庄周梦蝶", "本关已揭开的数字可以重拓；每用一次，虚空格的概率提高5%。"},
-    {"stage_uniformity", "千篇一律", "本关只计同号组合，每个数字都可以当作相邻数；本关不能探索。"},
+    {"stage_trinity_apostle", "圣三一使徒", "本阶段数字3出现的概率约为88%；本阶段不能探索。"},
+    {"stage_arrogance", "狂妄", "本阶段不能窥探、不能重拓、不能提前卖出；完整结算收益翻倍。"},
+    {"stage_operator", "操盘手", "本阶段假面数字会改写真实数字；之后的命契票价至少为当前灵印的15%。"},
+    {"stage_speculator_trick", "投机者的把戏", "本阶段每张命契多一格；命契票价翻倍。"},
+    {"stage_butterfly_dream", "庄周梦蝶", "本阶段已揭开的数字可以重拓；每用一次，虚空格的概率提高5%。"},
+    {"stage_uniformity", "千篇一律", "本阶段只计同号，每个数字也算作它两旁的相邻数；本阶段不能探索。"},
 };
 
 Json with_id_name_desc(std::string_view id, std::string name, std::string desc) {

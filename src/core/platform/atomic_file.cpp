@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <functional>
 #include <mutex>
 
 namespace cindermoth {
@@ -25,16 +25,6 @@ std::mutex& hook_mutex() {
 SaveStepHook& hook_slot() {
     static SaveStepHook hook;
     return hook;
-}
-
-// 0 when the step may run, otherwise the errno it fails with.
-int injected_fault(SaveStep step) {
-    SaveStepHook hook;
-    {
-        std::lock_guard lock(hook_mutex());
-        hook = hook_slot();
-    }
-    return hook ? hook(step) : 0;
 }
 
 std::error_code errno_code(int e) { return {e, std::generic_category()}; }
@@ -92,12 +82,12 @@ int create_temporary(const fs::path& beside, fs::path& out, int& error) {
 }
 
 bool write_and_sync(int fd, const char* data, std::size_t size, int& error) {
-    if ((error = injected_fault(SaveStep::Write)) != 0) return false;
+    if ((error = save_step_fault(SaveStep::Write)) != 0) return false;
     if (!write_all(fd, data, size)) {
         error = errno;
         return false;
     }
-    if ((error = injected_fault(SaveStep::Sync)) != 0) return false;
+    if ((error = save_step_fault(SaveStep::Sync)) != 0) return false;
     if (::fsync(fd) != 0) {
         error = errno;
         return false;
@@ -136,7 +126,7 @@ void keep_backup_of(const fs::path& target) {
     bool linked = false;
     for (int attempt = 0; attempt < kNameAttempts && !linked; ++attempt) {
         staged = temporary_name(bak);
-        if (injected_fault(SaveStep::Link) != 0) break;
+        if (save_step_fault(SaveStep::Link) != 0) break;
         if (::link(target.c_str(), staged.c_str()) == 0) {
             linked = true;
         } else if (errno != EEXIST) {
@@ -145,7 +135,30 @@ void keep_backup_of(const fs::path& target) {
     }
     if (!linked && !copy_to_temporary(target, bak, staged)) return;
     fs::rename(staged, bak, ec);
-    if (ec) fs::remove(staged, ec);
+    // When another writer made "<name>.bak" a link to the same file meanwhile,
+    // the rename did nothing and still succeeded: the staged name is left over.
+    if (ec || fs::exists(fs::symlink_status(staged, ec))) fs::remove(staged, ec);
+}
+
+// "<name>.tmp-…", "<name>.bak.tmp-…" or the old fixed "<name>.tmp": what a
+// save of `name` leaves when it is killed before its rename.
+bool is_temporary_of(const std::string& entry, const std::string& name) {
+    for (const std::string& base : {name, name + ".bak"}) {
+        if (entry.starts_with(base + ".tmp-")) return true;
+    }
+    return entry == name + ".tmp";
+}
+
+void remove_regular_files_if(const fs::path& dir, const std::function<bool(const std::string&)>& ours) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (ours(it->path().filename().string()) &&
+            it->symlink_status(kind).type() == fs::file_type::regular) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
 }
 
 }  // namespace
@@ -174,14 +187,17 @@ bool write_file_atomic(const fs::path& path, const std::string& data, bool keep_
     std::error_code ec;
     const fs::path target = resolve_save_target(path);
     const fs::path dir = target.parent_path();
-    if (!dir.empty()) fs::create_directories(dir, ec);
+    // Only the save's own folder is made. A link whose target folder is gone
+    // (a synced drive not mounted, a folder renamed) is a failed save: a
+    // fresh tree in its place would take the saves where nobody looks.
+    if (target == path && !dir.empty()) fs::create_directories(dir, ec);
 
     // Older builds used one fixed temporary name; what they left is stale.
     fs::path legacy = target;
     legacy += ".tmp";
     fs::remove(legacy, ec);
 
-    int e = injected_fault(SaveStep::Create);
+    int e = save_step_fault(SaveStep::Create);
     if (e != 0) return fail(error, e);
     fs::path tmp;
     int fd = create_temporary(target, tmp, e);
@@ -198,7 +214,7 @@ bool write_file_atomic(const fs::path& path, const std::string& data, bool keep_
 
     if (keep_backup && fs::is_regular_file(target, ec)) keep_backup_of(target);
 
-    e = injected_fault(SaveStep::Rename);
+    e = save_step_fault(SaveStep::Rename);
     if (e == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) e = errno;
     if (e != 0) {
         fs::remove(tmp, ec);
@@ -209,17 +225,37 @@ bool write_file_atomic(const fs::path& path, const std::string& data, bool keep_
     return true;
 }
 
+int open_regular_file(const fs::path& path) {
+    // Non-blocking, so that opening a FIFO or a device returns at once
+    // instead of waiting for a writer; it is then refused for what it is.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 std::optional<std::string> read_file(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    const auto size = fs::file_size(path, ec);
-    if (ec || size > kMaxSaveFileBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data;
-    data.resize(static_cast<std::size_t>(size));
-    in.read(data.data(), static_cast<std::streamsize>(size));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
+    const int fd = open_regular_file(path);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> data;
+    if (::fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) <= kMaxSaveFileBytes) {
+        data.emplace(static_cast<std::size_t>(info.st_size), '\0');
+        std::size_t at = 0;
+        while (at < data->size()) {
+            const ssize_t got = ::read(fd, data->data() + at, data->size() - at);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            at += static_cast<std::size_t>(got);
+        }
+        // Shorter than fstat said: the file changed under us.
+        if (at != data->size()) data.reset();
+    }
+    ::close(fd);
     return data;
 }
 
@@ -244,21 +280,31 @@ bool remove_file(const fs::path& path) {
 }
 
 void remove_leftover_temporaries(const fs::path& dir) {
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const bool ours = name.find(".tmp-") != std::string::npos || name.ends_with(".tmp");
-        std::error_code kind;
-        if (ours && it->symlink_status(kind).type() == fs::file_type::regular) {
-            std::error_code ignored;
-            fs::remove(it->path(), ignored);
-        }
-    }
+    remove_regular_files_if(dir, [](const std::string& name) {
+        return name.find(".tmp-") != std::string::npos || name.ends_with(".tmp");
+    });
+}
+
+void remove_leftover_temporaries_of(const fs::path& path) {
+    const fs::path target = resolve_save_target(path);
+    const std::string name = target.filename().string();
+    if (name.empty()) return;
+    remove_regular_files_if(target.parent_path(),
+                            [&](const std::string& entry) { return is_temporary_of(entry, name); });
 }
 
 void set_save_step_hook(SaveStepHook hook) {
     std::lock_guard lock(hook_mutex());
     hook_slot() = std::move(hook);
+}
+
+int save_step_fault(SaveStep step) {
+    SaveStepHook hook;
+    {
+        std::lock_guard lock(hook_mutex());
+        hook = hook_slot();
+    }
+    return hook ? hook(step) : 0;
 }
 
 }  // namespace cindermoth

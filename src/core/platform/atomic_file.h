@@ -33,8 +33,12 @@ std::filesystem::path backup_path_for(const std::filesystem::path& path);
 bool write_file_atomic(const std::filesystem::path& path, const std::string& data, bool keep_backup = true,
                        std::error_code* error = nullptr);
 
+// Opens `path` for reading when it is a regular file; -1 otherwise. Never
+// waits: a FIFO in a save's place must not stop the thread that looks at it.
+int open_regular_file(const std::filesystem::path& path);
+
 // Reads a whole file (at most kMaxSaveFileBytes); nullopt when missing,
-// unreadable or too large.
+// unreadable, too large or not a regular file.
 std::optional<std::string> read_file(const std::filesystem::path& path);
 
 // Moves an unreadable file out of the way ("<name>.unreadable-N") so that a
@@ -47,13 +51,21 @@ bool remove_file(const std::filesystem::path& path);
 // Temporary files a save in `dir` leaves behind when it is killed before its
 // rename. Only safe to remove while no other copy of the game writes there.
 void remove_leftover_temporaries(const std::filesystem::path& dir);
+// The same beside the file the save path resolves to (a linked save's
+// target), but only names made from that file's own name: the folder there
+// may hold anyone's files.
+void remove_leftover_temporaries_of(const std::filesystem::path& path);
 
 // ---- Fault injection ------------------------------------------------------------
 // Tests and benchmarks stand in for a full disk, a read-only folder or a slow
 // disk: the hook runs before each step of a save (on whatever thread saves)
 // and returns 0 to let the step run, or an errno value to make it fail.
-enum class SaveStep { Create, Write, Sync, Rename, Link };
+// Lock stands for the system lock on a data folder (a file system that
+// refuses locks).
+enum class SaveStep { Create, Write, Sync, Rename, Link, Lock };
 using SaveStepHook = std::function<int(SaveStep)>;
 void set_save_step_hook(SaveStepHook hook);
+// What the hook says for `step`: 0 when there is none.
+int save_step_fault(SaveStep step);
 
 }  // namespace cindermoth

@@ -1,8 +1,24 @@
 #include "core/platform/save_writer.h"
 
+#include <cerrno>
+#include <new>
 #include <utility>
 
 namespace cindermoth {
+
+std::error_code SaveWriter::attempt(const Write& write) noexcept {
+    // A write that throws (out of memory, a file-system error) is a failed
+    // save like any other: the pending ones behind it still get written.
+    try {
+        return write();
+    } catch (const std::system_error& e) {
+        return e.code() ? e.code() : std::error_code(EIO, std::generic_category());
+    } catch (const std::bad_alloc&) {
+        return {ENOMEM, std::generic_category()};
+    } catch (...) {
+        return {EIO, std::generic_category()};
+    }
+}
 
 SaveWriter::SaveWriter(Mode mode) : mode_(mode) {
     if (mode_ == Mode::Thread) thread_ = std::thread([this] { run(); });
@@ -29,7 +45,7 @@ bool SaveWriter::has_pending() const {
 void SaveWriter::submit(int slot, Write write) {
     if (slot < 0 || slot >= kSlots || !write) return;
     if (mode_ == Mode::Inline) {
-        const std::error_code error = write();
+        const std::error_code error = attempt(write);
         std::lock_guard lock(mutex_);
         outcomes_.push_back({slot, error});
         return;
@@ -90,7 +106,7 @@ void SaveWriter::run() {
         pending_[slot] = nullptr;
         writing_ = true;
         lock.unlock();
-        const std::error_code error = write();
+        const std::error_code error = attempt(write);
         lock.lock();
         outcomes_.push_back({slot, error});
         const std::function<void()> notice = notice_;

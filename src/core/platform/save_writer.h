@@ -50,6 +50,9 @@ public:
     // thread-safe (post a message to the owner's thread).
     void set_on_written(std::function<void()> notice);
 
+    // Runs one write; an exception it throws comes back as its error.
+    static std::error_code attempt(const Write& write) noexcept;
+
     static constexpr int kSlots = 4;
 
 private:

@@ -155,6 +155,10 @@ struct ScreenState {
     Widget app_subtitle_label{false, true, "", {}};
     bool menu_bg_visible = true;
     bool ui_bg_visible = false;
+    // Saving fails: a line of its own above the page, on the table and in the
+    // menus, from the first failed save until one works again. No other
+    // message replaces it.
+    Widget save_notice_label{false, true, "", {}};
 
     // Main menu.
     Widget menu_panel;
