@@ -10,42 +10,130 @@
 #include <QTimer>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "app/main_window.h"
+#include "app/widgets.h"
+#include "core/platform/global_random.h"
 
 namespace {
 
 using cindermoth::Action;
+using cindermoth::ScratchGame;
 using cindermoth::app::MainWindow;
+using cindermoth::app::SkinButton;
 
+// A left click through the application, as the pointer would deliver it.
+void click(QWidget* w) {
+    const QPointF local = QRectF(w->rect()).center();
+    const QPointF global = w->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+// A run as a player plays it: the menu's start, the story, a debtor and the
+// rest of the choices, tickets revealed and collected, the rest screen's next
+// ticket. The saves are on and written by their own thread, as in the game,
+// so every press also hands a run save to the writer.
 struct Table {
     QTemporaryDir dir;
     std::unique_ptr<MainWindow> window;
+    std::mt19937 choice_{20261231};
 
     Table() {
+        cindermoth::seed_global_random(20261231);
         window = std::make_unique<MainWindow>(dir.path().toStdString());
+        window->start_saving_off_the_press();
+        // The popup a payout holds back opens at once: the player here
+        // answers it at its next step anyway.
+        window->set_popup_hold_ms(0);
         window->show();
         QCoreApplication::processEvents();
-        auto& game = window->game();
-        game.settings_fast_story_default = true;
-        game._start_game("easy");
-        game._close_story_popup();
-        game._start_round();
-        window->sync();
-        QCoreApplication::processEvents();
+        window->game().rng.set_seed(20261231);
+        window->game().settings_fast_story_default = true;
         window->repaint();
     }
-    // A hidden cell to press; a fresh ticket when every cell is shown.
-    int next_hidden_cell() {
-        auto& game = window->game();
-        for (int round = 0; round < 2; ++round) {
-            for (int i = 0; i < game._active_cell_count(); ++i) {
-                if (!game._cell_revealed(i) && window->cell(i)->isEnabled()) return i;
+    MainWindow& w() { return *window; }
+
+    static SkinButton* first_button(QWidget* layer, const QString& part = QString()) {
+        if (layer == nullptr) return nullptr;
+        for (SkinButton* b : layer->findChildren<SkinButton*>()) {
+            // The quick buttons to the bag and the talents open more popups.
+            if (part.isEmpty() && (b->text() == "背包" || b->text() == "天赋")) continue;
+            if (b->isVisible() && b->isEnabled() && b->text().contains(part)) return b;
+        }
+        return nullptr;
+    }
+    // Any of a popup's choices: always the first could be one that leads
+    // back to the same popup (a purchase with a full bag).
+    SkinButton* any_button(QWidget* layer) {
+        std::vector<SkinButton*> choices;
+        for (SkinButton* b : layer->findChildren<SkinButton*>()) {
+            if (b->text() == "背包" || b->text() == "天赋") continue;
+            if (b->isVisible() && b->isEnabled()) choices.push_back(b);
+        }
+        if (choices.empty()) return nullptr;
+        return choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(choice_)];
+    }
+    // The popup in front, if one is open.
+    QWidget* open_popup() const {
+        QWidget* top = nullptr;
+        int best = -1;
+        for (QWidget* layer : {window->rule_popup().overlay, window->status_popup().overlay,
+                               window->talent_popup().overlay, window->story_popup().overlay,
+                               window->onboarding_overlay()}) {
+            if (layer == nullptr || !layer->isVisible()) continue;
+            const int z = window->screen_root()->children().indexOf(layer);
+            if (z > best) {
+                best = z;
+                top = layer;
             }
-            game._start_round();
-            window->sync();
-            QCoreApplication::processEvents();
+        }
+        return top;
+    }
+    void settle() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+    // One step of the player between presses on cells: a popup answered, a
+    // full ticket collected, the next one bought, a new run begun.
+    void step() {
+        ScratchGame& game = window->game();
+        if (QWidget* popup = open_popup()) {
+            SkinButton* b = first_button(popup, "关闭");
+            if (b == nullptr) b = first_button(popup, "跳过");
+            if (b == nullptr) b = any_button(popup);
+            if (b != nullptr) click(b);
+        } else if (window->menu_panel()->isVisible()) {
+            window->dispatch(Action::with_id("_start_game", "easy"));
+        } else if (window->board_panel()->isVisible() && !game.shop_active && window->collect_button()->isEnabled()) {
+            click(window->collect_button());
+        } else if (SkinButton* next = first_button(window->shop_options(), "购买下一份命契")) {
+            click(next);
+        } else if (SkinButton* any = first_button(window->shop_options())) {
+            click(any);
+        } else {
+            window->dispatch(Action::of("_show_menu"));
+        }
+        settle();
+    }
+    // A hidden cell to press, after as many of the player's other steps as it takes.
+    int next_hidden_cell() {
+        ScratchGame& game = window->game();
+        for (int steps = 0; steps < 200; ++steps) {
+            if (open_popup() == nullptr && window->board_panel()->isVisible() && !game.shop_active) {
+                for (int i = 0; i < game._active_cell_count(); ++i) {
+                    if (!game._cell_revealed(i) && window->cell(i)->isEnabled()) return i;
+                }
+            }
+            step();
         }
         return 0;
     }
@@ -66,16 +154,6 @@ protected:
         return false;
     }
 };
-
-// A left click through the application, as the pointer would deliver it.
-void click(QWidget* w) {
-    const QPointF local = QRectF(w->rect()).center();
-    const QPointF global = w->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
 
 Table& table() {
     static Table t;
@@ -169,6 +247,48 @@ BENCHMARK(BM_CellPressToRepaintPacedScaled)
     ->Args({1080, 1920})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(40);
+
+// The time below which the given share of the presses fall (0.5: the median;
+// 0.9: where the slowest tenth begins).
+double share_of(std::vector<double> v, double share) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(static_cast<double>(v.size()) * share))];
+}
+
+// The paced presses of a real run, each timed on its own and sorted by
+// whether it set off a high combination's feedback (the board's pulse and
+// its "高倍率"), which draws far more than a reveal's own effects. Those are
+// the presses a player feels when they lag, so their median and their
+// slowest tenth are reported beside the plain presses'.
+void BM_CellPressesOfARealRun(benchmark::State& state) {
+    Table& t = table();
+    std::vector<double> plain_ms;
+    std::vector<double> effect_ms;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int cell = t.next_hidden_cell();
+        run_loop_for(150);
+        const std::string combo_before = t.w().game().last_high_combo_signature;
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        click(t.window->cell(cell));
+        QCoreApplication::processEvents();
+        t.window->repaint();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        const std::string& combo_after = t.w().game().last_high_combo_signature;
+        (combo_after != combo_before && !combo_after.empty() ? effect_ms : plain_ms).push_back(ms);
+        state.ResumeTiming();
+    }
+    state.counters["plain_median_ms"] = share_of(plain_ms, 0.5);
+    state.counters["effect_presses"] = static_cast<double>(effect_ms.size());
+    state.counters["effect_median_ms"] = share_of(effect_ms, 0.5);
+    state.counters["effect_slowest_tenth_ms"] = share_of(effect_ms, 0.9);
+    state.counters["effect_max_ms"] = effect_ms.empty() ? 0.0 : *std::max_element(effect_ms.begin(), effect_ms.end());
+    state.counters["run_saved"] = t.w().game()._has_run_save() ? 1 : 0;
+}
+BENCHMARK(BM_CellPressesOfARealRun)->Unit(benchmark::kMicrosecond)->Iterations(360);
 
 void BM_PressDispatchAndSync(benchmark::State& state) {
     Table& t = table();

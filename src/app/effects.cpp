@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/page_view.h"
 #include "app/skins.h"
 
 namespace cindermoth::app {
@@ -24,15 +25,17 @@ double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 constexpr double kTextLife = 0.84;
 const QColor kOutline(0x1a, 0x0d, 0x08, 230);
 constexpr double kPulseLife = 0.22;
+constexpr int kFrameMs = 16;
+constexpr double kFrameSeconds = kFrameMs / 1000.0;
 
 }  // namespace
 
-EffectsLayer::EffectsLayer(QWidget* parent) : QWidget(parent) {
+EffectsLayer::EffectsLayer(QWidget* parent) : QWidget(parent), text_pictures_(64) {
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     setAttribute(Qt::WA_NoSystemBackground, true);
     setFocusPolicy(Qt::NoFocus);
     clock_.start();
-    timer_.setInterval(16);
+    timer_.setInterval(kFrameMs);
     connect(&timer_, &QTimer::timeout, this, &EffectsLayer::tick);
 }
 
@@ -79,16 +82,26 @@ void EffectsLayer::float_text(const QString& text, QPointF at, const QColor& col
     replace_earlier(texts_, t.origin, t.burst);
     // The label and its shadow are drawn once into a picture, which every
     // frame then moves and fades: laying out and blending faded glyphs sixty
-    // times a second costs more than the whole press.
-    const QSizeF box(w, fm.height() + 4);
+    // times a second costs more than the whole press. The picture is kept for
+    // the next float of the same text: the rim is the outline of every glyph
+    // stroked, which for Han glyphs costs more than the rest of the press, and
+    // the same few texts ("高倍率", a cell's value) come back press after press.
     const qreal dpr = devicePixelRatioF();
-    t.picture = QPixmap((QSizeF(box.width() + 1, box.height() + 2) * dpr).toSize());
-    t.picture.setDevicePixelRatio(dpr);
-    t.picture.fill(Qt::transparent);
-    {
-        QPainter p(&t.picture);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        paint_float_text(p, text, QRectF(QPointF(0, 0), box), color, f);
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(text, QString::number(color.rgba()),
+                                                          QString::number(font_size), QString::number(dpr));
+    if (const QPixmap* kept = text_pictures_.object(key)) {
+        t.picture = *kept;
+    } else {
+        const QSizeF box(w, fm.height() + 4);
+        t.picture = QPixmap((QSizeF(box.width() + 1, box.height() + 2) * dpr).toSize());
+        t.picture.setDevicePixelRatio(dpr);
+        t.picture.fill(Qt::transparent);
+        {
+            QPainter p(&t.picture);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            paint_float_text(p, text, QRectF(QPointF(0, 0), box), color, f);
+        }
+        text_pictures_.insert(key, new QPixmap(t.picture));
     }
     texts_.push_back(t);
     start_frames(text_rect(texts_.back()));
@@ -152,7 +165,7 @@ void EffectsLayer::repaint_dirty() {
     for (const Text& x : texts_) now_dirty += text_rect(x);
     for (const Chip& c : chips_) now_dirty += chip_rect(c);
     for (const Pulse& p : pulses_) {
-        if (!p.control.isNull()) now_dirty += pulse_rect(p);
+        if (!p.control.isNull() && !p.picture.isNull()) now_dirty += pulse_rect(p);
     }
     const QRegion region = now_dirty + last_dirty_;
     last_dirty_ = now_dirty;
@@ -206,24 +219,29 @@ QRect EffectsLayer::pulse_rect(const Pulse& p) const {
     return pulse_target(p).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
+// A pulse starts at its control's own size, over the control's own pixels:
+// until it grows there is nothing to draw, so the press that starts it
+// neither pictures the control nor repaints the rectangle it covers (for the
+// board, most of the table). Both wait for the first frame of its growth.
 void EffectsLayer::pulse(QWidget* control, double factor) {
     if (control == nullptr || !control->isVisible() || control->width() <= 0 || control->height() <= 0) return;
     // A pulse that starts while another runs on the same control starts again from 1.
     std::erase_if(pulses_, [&](const Pulse& p) { return p.control == control; });
-    // The control's own pixels only: a grab with the window background would
-    // paint a box around a rounded skin while it grows.
-    // At the density the page is drawn with: the screen's own, times the
-    // page's scale when the window shows it larger or smaller.
-    const QPointF top = control->mapToGlobal(QPointF(0, 0));
-    const QPointF below = control->mapToGlobal(QPointF(0, 100));
-    const double page_scale = below.y() > top.y() ? (below.y() - top.y()) / 100.0 : 1.0;
-    const qreal dpr = control->devicePixelRatioF() * page_scale;
-    QPixmap picture((QSizeF(control->size()) * dpr).toSize());
-    picture.setDevicePixelRatio(dpr);
-    picture.fill(Qt::transparent);
-    control->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-    pulses_.push_back(Pulse{QPointer<QWidget>(control), picture, factor, now()});
-    start_frames(pulse_rect(pulses_.back()));
+    pulses_.push_back(Pulse{QPointer<QWidget>(control), QPixmap(), factor, now()});
+    if (!timer_.isActive()) timer_.start();
+}
+
+// The control's own pixels only: a grab with the window background would
+// paint a box around a rounded skin while it grows. At the density the page
+// is drawn with: the screen's own, times the page's scale when the window
+// shows it larger or smaller.
+void EffectsLayer::picture_pulse(Pulse& pulse) {
+    QWidget* control = pulse.control.data();
+    const qreal dpr = control->devicePixelRatioF() * screen_pixels_per_unit(control);
+    pulse.picture = QPixmap((QSizeF(control->size()) * dpr).toSize());
+    pulse.picture.setDevicePixelRatio(dpr);
+    pulse.picture.fill(Qt::transparent);
+    control->render(&pulse.picture, QPoint(), QRegion(), QWidget::DrawChildren);
 }
 
 void EffectsLayer::tick() {
@@ -235,6 +253,11 @@ void EffectsLayer::tick() {
     std::erase_if(pulses_, [&](const Pulse& p) {
         return t - p.start > kPulseLife || p.control.isNull() || !p.control->isVisible();
     });
+    // A tick may fall inside the press that started a pulse; its growth is
+    // first drawn a frame later, by which time the press has been shown.
+    for (Pulse& p : pulses_) {
+        if (p.picture.isNull() && t - p.start >= kFrameSeconds) picture_pulse(p);
+    }
     if (active_count() == 0) timer_.stop();
     repaint_dirty();
 }
@@ -249,9 +272,18 @@ void EffectsLayer::paintEvent(QPaintEvent* event) {
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const double t = frame_time_;
 
-    for (const Pulse& pulse : pulses_) {
+    for (Pulse& pulse : pulses_) {
         if (pulse.control.isNull() || !pulse.control->isVisible()) continue;
-        if (!region.intersects(pulse_rect(pulse))) continue;
+        const QRect reach = pulse_rect(pulse);
+        if (!region.intersects(reach)) continue;
+        // One not pictured yet has not begun to grow and stands over its
+        // control's own pixels: a frame that repaints only part of it (the
+        // chips of the same press) leaves it for its first frame, a paint of
+        // all of it (a grab, the window shown again) draws it as it stands.
+        if (pulse.picture.isNull()) {
+            if (!(QRegion(reach) - region).isEmpty()) continue;
+            picture_pulse(pulse);
+        }
         p.drawPixmap(pulse_target(pulse), pulse.picture, QRectF(pulse.picture.rect()));
     }
 

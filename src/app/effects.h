@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFont>
+#include <QCache>
 #include <QPixmap>
 #include <QPointF>
 #include <QPointer>
@@ -56,12 +57,13 @@ private:
     };
     struct Pulse {
         QPointer<QWidget> control;
-        QPixmap picture;
+        QPixmap picture;  // made at its first frame
         double factor;
         double start;
     };
     double now() const;
     void tick();
+    void picture_pulse(Pulse& pulse);
     int burst();
     template <typename Effect>
     void replace_earlier(std::vector<Effect>& effects, QPointF origin, int burst);
@@ -80,6 +82,10 @@ private:
     std::vector<Text> texts_;
     std::vector<Chip> chips_;
     std::vector<Pulse> pulses_;
+    // The pictures of the floating texts drawn lately, by text, colour, size
+    // and density; payouts differ from ticket to ticket, so the ones used
+    // least lately make room.
+    QCache<QString, QPixmap> text_pictures_;
     QRegion last_dirty_;
     QRegion fresh_;  // where effects started since the last first frame
     // The time every paint draws the effects at: the last tick's.

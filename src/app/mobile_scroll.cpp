@@ -10,18 +10,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/page_view.h"
+
 namespace cindermoth::app {
 
 namespace {
 // Interface units per screen pixel at the area: the page may be drawn scaled,
 // and the threshold and the scroll steps are in units, so the content still
 // follows the finger exactly.
-double units_per_pixel(const QWidget* area) {
-    const QPointF top = area->mapToGlobal(QPointF(0, 0));
-    const QPointF below = area->mapToGlobal(QPointF(0, 100));
-    const double pixels = below.y() - top.y();
-    return pixels > 0.0 ? 100.0 / pixels : 1.0;
-}
+double units_per_pixel(const QWidget* area) { return 1.0 / screen_pixels_per_unit(area); }
 }  // namespace
 
 MobileScroll::MobileScroll(QObject* parent) : QObject(parent) {}
@@ -75,10 +72,14 @@ bool MobileScroll::_handle_mobile_scroll_drag(QPointF p) {
         }
     }
     if (!mobile_scroll_dragging) return false;
-    const double dy = (p.y() - mobile_scroll_last_position.y()) * units_per_pixel(area);
+    const double units = units_per_pixel(area);
+    const int step = static_cast<int>(std::round((p.y() - mobile_scroll_last_position.y()) * units));
     QScrollBar* bar = area->verticalScrollBar();
-    bar->setValue(std::max(0, bar->value() - static_cast<int>(std::round(dy))));
-    mobile_scroll_last_position = p;
+    bar->setValue(std::max(0, bar->value() - step));
+    // On a page drawn larger a pixel is less than a unit: the part of the
+    // travel the whole-unit step left over stays for the next one, else a
+    // slow drag, a pixel at a time, would never scroll.
+    mobile_scroll_last_position = QPointF(p.x(), mobile_scroll_last_position.y() + step / units);
     return true;
 }
 
@@ -93,15 +94,31 @@ void MobileScroll::cancel_pressed_button() {
     }
 }
 
-bool MobileScroll::seen(const EventKey& key, bool* consumed) const {
-    if (!(key == last_key_)) return false;
+// The window sees an event in the screen's own pixels; a widget of the scaled
+// page gets it again from the view with its position rounded to whole units,
+// so there it is the same event whatever its position says.
+bool MobileScroll::seen(const EventKey& key, bool at_widget, bool* consumed) const {
+    const bool same = key.type == last_key_.type && key.timestamp == last_key_.timestamp &&
+                      key.button == last_key_.button &&
+                      (key.global == last_key_.global || (at_widget && last_at_window_));
+    if (!same) return false;
     *consumed = last_consumed_;
     return true;
 }
 
-void MobileScroll::remember(const EventKey& key, bool consumed) {
+void MobileScroll::remember(const EventKey& key, bool at_widget, bool consumed) {
     last_key_ = key;
+    last_at_window_ = !at_widget;
     last_consumed_ = consumed;
+}
+
+// The window's hit test stops at the view that draws the page; the widget of
+// the page that takes the press is found as the press reaches it: the first
+// one inside the page, or one inside the widget known so far.
+void MobileScroll::refine_pressed_widget(QWidget* w) {
+    QWidget* known = pressed_widget_.data();
+    const auto on_page = [](const QWidget* x) { return x->window()->graphicsProxyWidget() != nullptr; };
+    if (known == nullptr || (on_page(w) && !on_page(known)) || known->isAncestorOf(w)) pressed_widget_ = w;
 }
 
 bool MobileScroll::eventFilter(QObject* watched, QEvent* event) {
@@ -119,7 +136,7 @@ bool MobileScroll::eventFilter(QObject* watched, QEvent* event) {
             const QPointF g = te->points().first().globalPosition();
             const EventKey key{type, te->timestamp(), g, 0};
             bool consumed = false;
-            if (seen(key, &consumed)) return false;
+            if (seen(key, at_widget, &consumed)) return false;
             if (type == QEvent::TouchBegin) {
                 swallow_synth_release_ = false;
                 touch_drag_ = false;
@@ -132,7 +149,7 @@ bool MobileScroll::eventFilter(QObject* watched, QEvent* event) {
                 swallow_synth_release_ = consumed;
                 touch_drag_ = false;
             }
-            remember(key, consumed);
+            remember(key, at_widget, consumed);
             // The touch itself flows on, so Qt's bookkeeping and its mouse
             // copy stay whole; the copy is swallowed below when it must be.
             return false;
@@ -156,18 +173,27 @@ bool MobileScroll::eventFilter(QObject* watched, QEvent* event) {
             }
             const EventKey key{type, me->timestamp(), me->globalPosition(), static_cast<int>(me->button())};
             bool consumed = false;
-            if (seen(key, &consumed)) return at_widget && consumed;
-            const QPointF g = me->globalPosition();
             const bool left = me->button() == Qt::LeftButton;
-            if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && left) {
+            const bool press = (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && left;
+            if (seen(key, at_widget, &consumed)) {
+                if (press && at_widget) refine_pressed_widget(static_cast<QWidget*>(watched));
+                return at_widget && consumed;
+            }
+            // A press the window saw is measured in its exact pixels alone: a
+            // move the page's widgets hear of on their own (a hover Qt makes
+            // up, with a position rounded to units) only follows the drag.
+            if (at_widget && press_from_window_ && type == QEvent::MouseMove) return mobile_scroll_dragging;
+            const QPointF g = me->globalPosition();
+            if (press) {
                 QWidget* target = at_widget ? static_cast<QWidget*>(watched) : QApplication::widgetAt(g.toPoint());
                 _handle_press(g, target);
+                press_from_window_ = !at_widget;
             } else if (type == QEvent::MouseButtonRelease && left) {
                 consumed = _handle_release();
             } else if (type == QEvent::MouseMove && !mobile_active_scroll.isNull()) {
                 consumed = _handle_mobile_scroll_drag(g);
             }
-            remember(key, consumed);
+            remember(key, at_widget, consumed);
             // At the window Qt still does its own bookkeeping; the widgets are
             // where a drag's events stop.
             return at_widget && consumed;

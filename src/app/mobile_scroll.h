@@ -54,8 +54,9 @@ private:
         int button = 0;
         bool operator==(const EventKey&) const = default;
     };
-    bool seen(const EventKey& key, bool* consumed) const;
-    void remember(const EventKey& key, bool consumed);
+    bool seen(const EventKey& key, bool at_widget, bool* consumed) const;
+    void remember(const EventKey& key, bool at_widget, bool consumed);
+    void refine_pressed_widget(QWidget* w);
     void cancel_pressed_button();
 
     std::vector<QPointer<QAbstractScrollArea>> mobile_scroll_containers;
@@ -69,7 +70,10 @@ private:
     bool touch_drag_ = false;
     bool swallow_synth_release_ = false;
     EventKey last_key_;
+    bool last_at_window_ = false;
     bool last_consumed_ = false;
+    // The current press came through a window, in the screen's own pixels.
+    bool press_from_window_ = false;
 };
 
 }  // namespace cindermoth::app

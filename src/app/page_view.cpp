@@ -52,6 +52,14 @@ QRect first_window_rect(const QRect& available, const QMargins& frame) {
     return QRect(x, y, w, h);
 }
 
+double screen_pixels_per_unit(const QWidget* widget) {
+    const QGraphicsProxyWidget* proxy = widget != nullptr ? widget->window()->graphicsProxyWidget() : nullptr;
+    if (proxy == nullptr || proxy->scene() == nullptr || proxy->scene()->views().isEmpty()) return 1.0;
+    const QTransform t = proxy->sceneTransform() * proxy->scene()->views().first()->viewportTransform();
+    const double s = std::hypot(t.m21(), t.m22());
+    return s > 0.0 ? s : 1.0;
+}
+
 namespace {
 
 // Holds the page in the scene and repaints only what the page asked for.
@@ -94,9 +102,9 @@ public:
 
 // The page's picture is kept in Qt's pixmap cache. One larger than the cache
 // is dropped as soon as it is painted, and then every frame repaints the whole
-// page, so the cache grows with the window: room for the page twice (the old
-// and the new picture while the window changes size) on top of what the rest
-// of the program had.
+// page, so the cache grows with the window and its screen's density: room for
+// the page twice (the old and the new picture while the window changes size
+// or screen) on top of what the rest of the program had.
 void make_room_for_page(QSize device_pixels) {
     static const int others_kb = QPixmapCache::cacheLimit();
     const qint64 page_kb = qint64(device_pixels.width()) * device_pixels.height() * 4 / 1024 + 1;
@@ -138,6 +146,32 @@ void PageView::resizeEvent(QResizeEvent* event) {
     fit();
 }
 
+// The page's picture has as many pixels as the screen gives the viewport: a
+// window moved to a denser screen at the same size needs more room, though
+// nothing was resized.
+bool PageView::event(QEvent* event) {
+    const bool handled = QGraphicsView::event(event);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (event->type() == QEvent::DevicePixelRatioChange) make_room();
+#endif
+    if (event->type() == QEvent::ScreenChangeInternal) make_room();
+    return handled;
+}
+
+// A density can change on the same screen without a word to the widgets on
+// some platforms; the paint that would draw at it still finds the room first.
+void PageView::paintEvent(QPaintEvent* event) {
+    make_room();
+    QGraphicsView::paintEvent(event);
+}
+
+void PageView::make_room() {
+    const QSize device = (QSizeF(viewport()->size()) * viewport()->devicePixelRatioF()).toSize();
+    if (device == room_for_) return;
+    room_for_ = device;
+    make_room_for_page(device);
+}
+
 // The root takes the view's size in interface units, and the view draws it at
 // the scale that fits the column, so the column keeps its proportions at
 // every window size.
@@ -153,7 +187,7 @@ void PageView::fit() {
     // Pictures drawn at another scale than their own are filtered, not
     // sampled; at the column's own size nothing is scaled.
     setRenderHint(QPainter::SmoothPixmapTransform, scale_ != 1.0);
-    make_room_for_page((QSizeF(area) * viewport()->devicePixelRatioF()).toSize());
+    make_room();
     proxy_->resize(QSizeF(logical));
     scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(logical)));
     centerOn(QPointF(0, 0));

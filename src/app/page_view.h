@@ -41,6 +41,10 @@ QRect column_rect(QSize root);
 // The largest portrait drawing area of the column's proportions that fits the
 // screen's available area once the window frame is added, centred in it.
 QRect first_window_rect(const QRect& available, const QMargins& frame);
+// Screen pixels per interface unit where the widget stands: the page's scale
+// for a widget of a page drawn by a PageView, 1 elsewhere. Read from the
+// view's transform, not from mapped points, which come back rounded.
+double screen_pixels_per_unit(const QWidget* widget);
 
 class PageView : public QGraphicsView {
     Q_OBJECT
@@ -53,13 +57,19 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void fit();
+    // Room in the pixmap cache for the page at the viewport's size and the
+    // screen's density as they are now.
+    void make_room();
 
     QWidget* root_ = nullptr;
     QGraphicsProxyWidget* proxy_ = nullptr;
     double scale_ = 1.0;
+    QSize room_for_;  // the device pixels the cache last made room for
 };
 
 }  // namespace cindermoth::app

@@ -1,7 +1,8 @@
 // The widget tests need one QApplication for the whole program, made before
 // any test builds a window. Offscreen unless the caller chose a platform; the
-// offscreen desk has a full-HD screen and, beside it, a 1366x768 laptop's, so
-// the window can be opened and made full screen on either.
+// offscreen desk has a full-HD screen and, beside it, a 1366x768 laptop's and
+// a denser one of two device pixels to the unit, so the window can be opened
+// and made full screen on either, and moved to the dense one.
 // Every test starts with the process-wide source seeded.
 #include <gtest/gtest.h>
 
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
         if (file.open(QIODevice::WriteOnly)) {
             file.write(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": true, "screens": [
                 {"name": "full-hd", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-                {"name": "laptop", "x": 1920, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+                {"name": "laptop", "x": 1920, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+                {"name": "dense", "x": 3286, "y": 0, "width": 2560, "height": 1600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}]})");
             file.close();
             qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toLocal8Bit());
         } else {

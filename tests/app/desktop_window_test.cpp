@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QWindow>
 #include <QScrollBar>
@@ -655,6 +656,31 @@ TEST_F(DesktopWalk, AtScaleTwoTheSkinsAreDrawnFromTheTwoTimesPictures) {
     const QImage shot = window->grab().toImage();
     EXPECT_EQ(shot.devicePixelRatio(), 1.0);
     EXPECT_EQ(shot.size(), QSize(1080, 1920));
+}
+
+// Moved to a denser screen, the window keeps its size, but its page has four
+// times the pixels: the pixmap cache makes room for that picture too (twice,
+// the old and the new), else it would be dropped and every frame would
+// repaint the whole page.
+TEST_F(WindowFixture, ThePixmapCacheFollowsTheScreensDensity) {
+    QScreen* dense = nullptr;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen->devicePixelRatio() == 2.0) dense = screen;
+    }
+    ASSERT_NE(dense, nullptr) << "the test desk has no dense screen";
+    const auto page_kb = [&] {
+        const QWidget* viewport = window->page_view()->viewport();
+        const QSizeF pixels = QSizeF(viewport->size()) * viewport->devicePixelRatioF();
+        return static_cast<int>(pixels.width() * pixels.height() * 4 / 1024);
+    };
+    ASSERT_EQ(window->devicePixelRatioF(), 1.0);
+    EXPECT_GE(QPixmapCache::cacheLimit(), 2 * page_kb());
+    const QSize size = window->size();
+    window->windowHandle()->setScreen(dense);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(window->page_view()->viewport()->devicePixelRatioF(), 2.0);
+    ASSERT_EQ(window->size(), size);
+    EXPECT_GE(QPixmapCache::cacheLimit(), 2 * page_kb());
 }
 
 // The "高倍率" burst in gold over the beige of a revealed cell: a dark rim

@@ -10,7 +10,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "app/main_window.h"
 #include "app/mobile_scroll.h"
+#include "app/page_view.h"
+#include "screen_check.h"
 
 namespace cindermoth::app {
 namespace {
@@ -165,6 +168,48 @@ TEST_F(ScrollFixture, TouchTapPressesOnceAndTouchDragScrollsWithoutPressing) {
     int total = 0;
     for (int n : clicks) total += n;
     EXPECT_EQ(total, 2);
+}
+
+// In a window that draws the page larger, the pointer moves in screen pixels
+// and the threshold is still 8 units of the page, wherever between two units
+// the press begins: a move just short of it stays a press, 8 units drag.
+TEST_F(WindowFixture, TheThresholdIsEightUnitsAtEveryScaleOfThePage) {
+    struct Case {
+        double scale;
+        int short_px;   // just under 8 units
+        int enough_px;  // 8 units or a little more
+    } cases[] = {{1.0, 7, 8}, {1.5, 11, 12}, {2.0, 15, 16}, {2.5, 19, 20}};
+    QWindow* screen = window->windowHandle();
+    ASSERT_NE(screen, nullptr);
+    for (const Case& c : cases) {
+        window->resize(static_cast<int>(kColumnWidth * c.scale), static_cast<int>(kColumnHeight * c.scale));
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        ASSERT_DOUBLE_EQ(window->page_view()->scale(), c.scale);
+        // A menu button: the press is its own, and a tap opens its screen,
+        // which the menu then replaces again (with new buttons).
+        const auto menu_button = [&]() -> SkinButton* {
+            for (SkinButton* b : window->menu_options()->findChildren<SkinButton*>()) {
+                if (b->isVisible() && b->text().contains("灯火与声音")) return b;
+            }
+            return nullptr;
+        };
+        SkinButton* first = menu_button();
+        ASSERT_NE(first, nullptr);
+        const QPoint at = window->mapFromGlobal(first->mapToGlobal(QPointF(first->rect().center())).toPoint());
+        for (int start = 0; start < 3; ++start) {
+            for (const auto& [px, drags] : {std::pair{c.short_px, false}, std::pair{c.enough_px, true}}) {
+                const QPoint from = at + QPoint(0, start);
+                QTest::mousePress(screen, Qt::LeftButton, {}, from);
+                QTest::mouseMove(screen, from + QPoint(0, px));
+                EXPECT_EQ(window->mobile_scroll()->dragging(), drags)
+                    << "scale " << c.scale << ", " << px << " px from " << from.y();
+                // A drag takes the pressed look off the button it began on.
+                EXPECT_EQ(menu_button()->isDown(), !drags) << "scale " << c.scale;
+                QTest::mouseRelease(screen, Qt::LeftButton, {}, from + QPoint(0, px));
+                window->dispatch(Action::of("_show_menu"));
+            }
+        }
+    }
 }
 
 }  // namespace

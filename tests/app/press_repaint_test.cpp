@@ -75,6 +75,12 @@ protected:
     // posted events run (the layouts, the first frame of the new effects, the
     // repaint), no timer.
     void Press(int cell) {
+        Click(cell);
+        for (int i = 0; i < 5; ++i) QCoreApplication::sendPostedEvents();
+        ASSERT_TRUE(game()._cell_revealed(cell)) << cell;
+    }
+    // The press and its handling alone, before any frame.
+    void Click(int cell) {
         TicketCellButton* b = window->cell(cell);
         ASSERT_TRUE(b->isVisible() && b->isEnabled()) << cell;
         const QPointF local = QRectF(b->rect()).center();
@@ -84,8 +90,6 @@ protected:
         QMouseEvent release(QEvent::MouseButtonRelease, local, b->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
         QApplication::sendEvent(b, &release);
-        for (int i = 0; i < 5; ++i) QCoreApplication::sendPostedEvents();
-        ASSERT_TRUE(game()._cell_revealed(cell)) << cell;
     }
     std::map<QWidget*, Face> Faces() const {
         std::map<QWidget*, Face> out;
@@ -163,6 +167,24 @@ TEST_F(PressRepaint, AScaledUpPageRepaintsNoMoreWidgets) {
     ASSERT_EQ(window->size(), QSize(1440, 2560));
     ASSERT_GT(window->page_view()->scale(), 2.5);
     PressFarCornersThenANeighbour();
+}
+
+// A high combination pulses the whole board: the press that sets it off only
+// starts the pulse, which begins at the board's own size, so the press
+// paints none of the board's widgets to picture it (for the board that is
+// most of the table); the picture is taken when the pulse begins to grow.
+TEST_F(PressRepaint, APressThatPulsesTheBoardPaintsNoneOfItsWidgets) {
+    Press(2);
+    Settle();
+    game()._pulse_control("board_panel", 1.025);  // played with the next press's feedback
+    PaintCounter counter;
+    Click(0);
+    ASSERT_TRUE(game()._cell_revealed(0));
+    ASSERT_GT(window->effects_layer()->active_count(), 0);
+    for (QWidget* w : window->board_panel()->findChildren<QWidget*>()) {
+        if (w->isVisible()) EXPECT_EQ(counter.of(w), 0) << w->metaObject()->className() << " painted by the press";
+    }
+    EXPECT_EQ(counter.of(window->board_panel()), 0);
 }
 
 // However fast the presses come, a control carries the texts and chips of one
