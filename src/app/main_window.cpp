@@ -218,23 +218,6 @@ void hold_text_floor(QWidget* part, int floor) {
     for (QWidget* w : part->findChildren<QWidget*>()) hold(w);
 }
 
-void set_text_color(QWidget* w, const QColor& color) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, color);
-    pal.setColor(QPalette::Text, color);
-    w->setPalette(pal);
-}
-
-void style_label(QLabel* label, int size, const QColor& color, Qt::Alignment align, bool wrap) {
-    QFont f = label->font();
-    f.setPixelSize(size);
-    label->setFont(f);
-    set_text_color(label, color);
-    label->setAlignment(align);
-    label->setWordWrap(wrap);
-    label->setFocusPolicy(Qt::NoFocus);
-}
-
 QLabel* make_label(const QString& text, int size, const QColor& color, Qt::Alignment align, bool wrap,
                    QWidget* parent = nullptr) {
     auto* label = new WrapLabel(text, parent);

@@ -52,7 +52,6 @@ private:
         quint64 timestamp = 0;
         QPointF global;
         int button = 0;
-        bool operator==(const EventKey&) const = default;
     };
     bool seen(const EventKey& key, bool at_widget, bool* consumed) const;
     void remember(const EventKey& key, bool at_widget, bool consumed);

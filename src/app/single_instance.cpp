@@ -131,14 +131,7 @@ AlreadyOpenDialog::AlreadyOpenDialog(QWidget* parent) : QDialog(parent) {
     column->setSpacing(12);
     const auto label = [&](const QString& text, int size, const char* colour) {
         auto* l = new QLabel(text, panel);
-        QFont f = l->font();
-        f.setPixelSize(size);
-        l->setFont(f);
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, QColor(colour));
-        l->setPalette(pal);
-        l->setAlignment(Qt::AlignCenter);
-        l->setWordWrap(true);
+        style_label(l, size, QColor(colour), Qt::AlignCenter, true);
         column->addWidget(l);
     };
     label(QStringLiteral("岚纸星桥已经开着了"), 20, "#f6d06d");

@@ -632,4 +632,21 @@ void StyledPanel::paintEvent(QPaintEvent*) {
     paint_style_box(p, QRectF(rect()), box_);
 }
 
+void set_text_color(QWidget* w, const QColor& color) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, color);
+    pal.setColor(QPalette::Text, color);
+    w->setPalette(pal);
+}
+
+void style_label(QLabel* label, int size, const QColor& color, Qt::Alignment align, bool wrap) {
+    QFont f = label->font();
+    f.setPixelSize(size);
+    label->setFont(f);
+    set_text_color(label, color);
+    label->setAlignment(align);
+    label->setWordWrap(wrap);
+    label->setFocusPolicy(Qt::NoFocus);
+}
+
 }  // namespace cindermoth::app

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QFrame>
+#include <QLabel>
 #include <QPixmap>
 #include <QPointF>
 #include <QRectF>
@@ -246,5 +247,10 @@ protected:
 private:
     colors::StyleBox box_;
 };
+
+// A text's colour in the palette roles a label or button reads it from.
+void set_text_color(QWidget* w, const QColor& color);
+// A label of the game: its pixel size, colour, alignment and wrapping; never focused.
+void style_label(QLabel* label, int size, const QColor& color, Qt::Alignment align, bool wrap);
 
 }  // namespace cindermoth::app
