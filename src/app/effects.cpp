@@ -283,6 +283,8 @@ void EffectsLayer::paintEvent(QPaintEvent* event) {
         if (pulse.picture.isNull()) {
             if (!(QRegion(reach) - region).isEmpty()) continue;
             picture_pulse(pulse);
+            // Drawn before any tick knew of it: the next frame clears it from here.
+            last_dirty_ += reach;
         }
         p.drawPixmap(pulse_target(pulse), pulse.picture, QRectF(pulse.picture.rect()));
     }
